@@ -1,0 +1,145 @@
+// Parapet: defend the wall. Command-line entry: window or headless, first scene, limits, report.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "game/GameComponents.h"
+#include "game/battle/GameManager.h"
+
+using namespace parapet;
+
+namespace {
+
+void PrintUsage() {
+    std::puts(
+        "usage: parapet [options]\n"
+        "  --headless            no window, no sound card, fixed 1/60 s frames\n"
+        "  --scene NAME          first scene (default: the first of the build)\n"
+        "  --frames N            stop after N frames\n"
+        "  --seconds S           stop after S seconds (game clock when headless)\n"
+        "  --seed N              seed of the game's random source\n"
+        "  --save PATH           saved-progress file (default: the user's data folder)\n"
+        "  --input FILE          scripted input (JSON)\n"
+        "  --lang NAME           force the device language (English, Chinese, ...)\n"
+        "  --report json         print a JSON report when the run ends\n"
+        "  --content DIR         content folder (default: ./content next to the sources)\n"
+        "  --size WxH            window size (default 1280x720)\n"
+        "  --dev                 developer shortcuts (they erase saved progress)\n"
+        "  --help                this text");
+}
+
+std::string JsonEscape(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '"' || c == '\\') out.push_back('\\');
+        if (static_cast<unsigned char>(c) < 0x20) continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Menu: return "Menu";
+        case GameState::Playing: return "Playing";
+        case GameState::GameOver: return "GameOver";
+        case GameState::Success: return "Success";
+        case GameState::Pause: return "Pause";
+    }
+    return "?";
+}
+
+void PrintReport(Application& app) {
+    Engine& e = *app.engine();
+    std::printf("{\"scene\": \"%s\", \"frames\": %d, \"gameTime\": %.4f, \"timeScale\": %.3f",
+                JsonEscape(SceneManager::GetActiveScene().name()).c_str(), app.framesRun(),
+                static_cast<double>(Time::time()), static_cast<double>(Time::timeScale()));
+    if (GameManager* gm = GameManager::Instance) {
+        std::printf(", \"battle\": {\"state\": \"%s\", \"currentExp\": %d, \"levelStarGot\": %d, "
+                    "\"listeners\": %zu}",
+                    StateName(gm->State), gm->currentExp, gm->levelStarGot, gm->listeners.size());
+    }
+    std::printf("}\n");
+    (void)e;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    AppOptions opts;
+    opts.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
+    bool report = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string a = argv[i];
+        auto value = [&](const char* what) -> std::string {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "parapet: %s needs %s\n", a.c_str(), what);
+                std::exit(2);
+            }
+            return argv[++i];
+        };
+        auto number = [&](const char* what) -> double {
+            std::string v = value(what);
+            char* end = nullptr;
+            double d = std::strtod(v.c_str(), &end);
+            if (!end || *end != '\0') {
+                std::fprintf(stderr, "parapet: %s needs %s, got '%s'\n", a.c_str(), what, v.c_str());
+                std::exit(2);
+            }
+            return d;
+        };
+        if (a == "--headless") {
+            opts.headless = true;
+        } else if (a == "--scene") {
+            opts.scene = value("a scene name");
+        } else if (a == "--frames") {
+            opts.frames = static_cast<int>(number("a number of frames"));
+        } else if (a == "--seconds") {
+            opts.seconds = number("a number of seconds");
+        } else if (a == "--seed") {
+            opts.seed = static_cast<uint32_t>(number("a number"));
+        } else if (a == "--save") {
+            opts.savePath = value("a file path");
+        } else if (a == "--input") {
+            opts.inputFile = value("a file path");
+        } else if (a == "--lang") {
+            opts.language = value("a language name");
+        } else if (a == "--content") {
+            opts.contentRoot = value("a folder");
+        } else if (a == "--report") {
+            if (value("a format") != "json") {
+                std::fprintf(stderr, "parapet: --report knows only 'json'\n");
+                return 2;
+            }
+            report = true;
+        } else if (a == "--size") {
+            std::string v = value("WxH");
+            if (std::sscanf(v.c_str(), "%dx%d", &opts.width, &opts.height) != 2 ||
+                opts.width < 320 || opts.height < 240) {
+                std::fprintf(stderr, "parapet: --size needs WxH, at least 320x240\n");
+                return 2;
+            }
+        } else if (a == "--dev") {
+            opts.developer = true;
+        } else if (a == "--help" || a == "-h") {
+            PrintUsage();
+            return 0;
+        } else {
+            std::fprintf(stderr, "parapet: unknown option '%s'\n", a.c_str());
+            PrintUsage();
+            return 2;
+        }
+    }
+
+    Application app(opts);
+    const int code = app.Run([](Engine& engine) { RegisterGameComponents(engine.components()); });
+    if (report && app.engine()) PrintReport(app);
+    return code;
+}

@@ -1,0 +1,138 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/routine/Routine.h"
+
+namespace parapet {
+
+void OperationTable::Add(std::string_view name, std::function<void()> op) {
+    ops.emplace_back(std::string(name), [op = std::move(op)](const OpArg&) { op(); });
+}
+
+void OperationTable::AddWithArg(std::string_view name, Operation op) {
+    ops.emplace_back(std::string(name), std::move(op));
+}
+
+const OperationTable::Operation* OperationTable::Find(std::string_view name) const {
+    for (const auto& [n, op] : ops)
+        if (n == name) return &op;
+    return nullptr;
+}
+
+Component::Component(const Component& other) : Object(other), isEnabled(other.isEnabled) {}
+
+Component::~Component() {
+    if (Engine::HasCurrent()) {
+        Engine::Current().routines().StopAll(this);
+        Engine::Current().invokes().CancelAll(this);
+    }
+}
+
+Transform& Component::transform() const { return owner->transform(); }
+
+void Component::SetEnabled(bool value) {
+    if (isEnabled == value) return;
+    isEnabled = value;
+    if (!owner || !owner->activeInHierarchy()) return;
+    if (value && !enableCalled) {
+        enableCalled = true;
+        OnEnable();
+        if (!started && owner->scene()) owner->scene()->QueueStart(this);
+    } else if (!value && enableCalled) {
+        enableCalled = false;
+        OnDisable();
+    }
+}
+
+bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner && owner->activeInHierarchy();
+}
+
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!owner || !owner->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '",
+                   owner ? owner->name() : name(), "' is inactive!");
+        return {};
+    }
+    return Engine::Current().routines().Start(this, std::move(routine));
+}
+
+void Component::StopCoroutine(RoutineHandle handle) {
+    if (Engine::HasCurrent()) Engine::Current().routines().Stop(handle);
+}
+
+void Component::StopAllCoroutines() {
+    if (Engine::HasCurrent()) Engine::Current().routines().StopAll(this);
+}
+
+void Component::Invoke(std::string_view operation, float delaySeconds) {
+    InvokeRepeating(operation, delaySeconds, -1.0f);
+}
+
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
+                                float repeatRate) {
+    if (!HasOperation(operation)) {
+        Log::Error("Trying to Invoke method: ", owner ? owner->name() : name(), ".", operation,
+                   " couldn't be called.");
+        return;
+    }
+    Engine::Current().invokes().Schedule(this, operation, delaySeconds, repeatRate);
+}
+
+void Component::CancelInvoke() {
+    if (Engine::HasCurrent()) Engine::Current().invokes().CancelAll(this);
+}
+
+void Component::CancelInvoke(std::string_view operation) {
+    if (Engine::HasCurrent()) Engine::Current().invokes().Cancel(this, operation);
+}
+
+bool Component::IsInvoking(std::string_view operation) const {
+    return Engine::HasCurrent() && Engine::Current().invokes().IsInvoking(this, operation);
+}
+
+const OperationTable& Component::Table() {
+    if (!table) {
+        table = std::make_unique<OperationTable>();
+        Operations(*table);
+    }
+    return *table;
+}
+
+bool Component::HasOperation(std::string_view operation) {
+    return Table().Find(operation) != nullptr;
+}
+
+bool Component::CallOperation(std::string_view operation, const OpArg& arg) {
+    const OperationTable::Operation* op = Table().Find(operation);
+    if (!op) {
+        Log::Error("'", owner ? owner->name() : name(), "' has no operation named '", operation,
+                   "'");
+        return false;
+    }
+    (*op)(arg);
+    return true;
+}
+
+void Component::RequestDestroy(float delaySeconds) {
+    if (dynamic_cast<Transform*>(this)) {
+        Log::Error("Destroying the Transform of '", owner ? owner->name() : name(),
+                   "' is not allowed; destroy the object instead");
+        return;
+    }
+    if (delaySeconds > 0.0f) {
+        Engine::Current().ScheduleDestroy(this, delaySeconds);
+        return;
+    }
+    if (owner && owner->scene()) {
+        owner->scene()->QueueDestroy(this);
+    } else {
+        destroyQueued = true;
+        if (owner) owner->RemoveQueuedComponents();
+    }
+}
+
+}  // namespace parapet

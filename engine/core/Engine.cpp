@@ -1,0 +1,162 @@
+#include "engine/core/Engine.h"
+
+#include <algorithm>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/KeyValueStore.h"
+#include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/PlayerPrefs.h"
+
+namespace parapet {
+
+namespace {
+Engine* currentEngine = nullptr;
+}
+
+void RegisterEngineComponents(ComponentRegistry& registry, AssetDatabase& assets);
+
+Engine::Engine(EngineConfig config)
+    : root(std::move(config.contentRoot)),
+      isHeadless(config.headless),
+      isDeveloper(config.developer),
+      rng(config.seed),
+      keyValueStore(std::move(config.store)),
+      audioBackend(std::move(config.audio)),
+      platformServices(std::move(config.platform)),
+      previous(currentEngine) {
+    currentEngine = this;
+    if (!keyValueStore) keyValueStore = std::make_unique<MemoryKeyValueStore>();
+    if (!audioBackend) audioBackend = std::make_unique<NullAudioBackend>();
+    if (!platformServices) platformServices = std::make_unique<Platform>();
+    PlayerPrefs::SetStore(keyValueStore.get());
+    projectSettings = std::make_unique<ProjectSettings>();
+    if (!root.empty()) projectSettings->Load(root + "/project.json");
+    registry = std::make_unique<ComponentRegistry>();
+    assetDatabase = std::make_unique<AssetDatabase>(root);
+    inputSystem = std::make_unique<InputSystem>();
+    RegisterEngineComponents(*registry, *assetDatabase);
+    sceneManager = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+    sceneManager->UnloadAll();
+    routineScheduler.Clear();
+    invokeScheduler.Clear();
+    modules.clear();
+    sceneManager.reset();
+    assetDatabase.reset();  // templates go while the registry still exists
+    PlayerPrefs::SetStore(nullptr);
+    currentEngine = previous;
+}
+
+Engine& Engine::Current() { return *currentEngine; }
+bool Engine::HasCurrent() { return currentEngine != nullptr; }
+
+void Engine::AddModule(std::unique_ptr<EngineModule> module) {
+    modules.push_back(std::move(module));
+}
+
+void Engine::NotifySceneUnloading(Scene& scene) {
+    for (auto& m : modules) m->SceneUnloading(scene);
+}
+
+void Engine::ScheduleDestroy(Object* object, float delaySeconds) {
+    timedDestroys.push_back({RefBase(object), clockState.timeTicks + Time::ToTicks(delaySeconds)});
+}
+
+void Engine::RunTimedDestroys() {
+    if (timedDestroys.empty()) return;
+    for (TimedDestroy& d : timedDestroys) {
+        if (d.due > clockState.timeTicks) continue;
+        if (Object* o = d.target.GetObject()) Object::Destroy(o);
+        d.due = -1;
+    }
+    std::erase_if(timedDestroys, [](const TimedDestroy& d) { return d.due < 0; });
+}
+
+void Engine::SetApplicationFocus(bool focused) {
+    if (focus == focused) return;
+    focus = focused;
+    for (Scene* s : {&sceneManager->persistent(), &sceneManager->active()}) {
+        s->ForEachActiveComponent([focused](Component& c) {
+            c.OnApplicationFocus(focused);
+            c.OnApplicationPause(!focused);
+        });
+    }
+}
+
+void Engine::Step(int frames) {
+    for (int i = 0; i < frames && !quitRequested; ++i) Frame(Time::kTicksPerSecond / 60);
+}
+
+void Engine::Frame(int64_t unscaledTicks) {
+    Scene* scenes[2] = {&sceneManager->persistent(), &sceneManager->active()};
+    auto forScenes = [&](auto&& f) {
+        scenes[0] = &sceneManager->persistent();
+        scenes[1] = &sceneManager->active();
+        for (Scene* s : scenes) f(*s);
+    };
+
+    // 1. input
+    const int fixedStepsDue = clockState.BeginFrame(unscaledTicks);
+    inputSystem->BeginFrame(Time::ToSeconds(clockState.unscaledTicks));
+    sceneManager->PollAsync();
+
+    // 2. fixed steps
+    for (int step = 0; step < fixedStepsDue; ++step) {
+        clockState.inFixedStep = true;
+        clockState.fixedTimeTicks += Time::kFixedStepTicks;
+        forScenes([](Scene& s) { s.ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); });
+        routineScheduler.Tick(RoutineScheduler::Phase::FixedStep, clockState, fixedSteps);
+        forScenes([&](Scene& s) {
+            for (auto& m : modules) m->FixedStep(s);
+            s.MergeAdded();
+        });
+        ++fixedSteps;
+        clockState.inFixedStep = false;
+    }
+
+    // 3. Start, 4. Update
+    forScenes([](Scene& s) { s.RunStarts(); });
+    forScenes([](Scene& s) {
+        s.ForEachActiveComponent([](Component& c) { c.Update(); });
+        s.MergeAdded();
+    });
+
+    // 5. routines and delayed calls that are due
+    routineScheduler.Tick(RoutineScheduler::Phase::Update, clockState, fixedSteps);
+    invokeScheduler.Tick(clockState);
+    RunTimedDestroys();
+
+    // 6. animation
+    forScenes([&](Scene& s) {
+        for (auto& m : modules) m->Animate(s);
+    });
+
+    // 7. LateUpdate
+    forScenes([](Scene& s) {
+        s.ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
+        s.MergeAdded();
+    });
+
+    // 8. render
+    for (auto& m : modules) m->Render();
+
+    // 9. end of frame
+    routineScheduler.Tick(RoutineScheduler::Phase::EndOfFrame, clockState, fixedSteps);
+
+    // 10. destruction, then a pending scene switch
+    forScenes([](Scene& s) { s.ApplyDestroys(); });
+    sceneManager->ApplyPendingLoad();
+}
+
+}  // namespace parapet

@@ -1,0 +1,136 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+
+namespace parapet {
+
+GameObject::GameObject(std::string_view n) {
+    SetName(n);
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    transformComponent = t.get();
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() {
+    // Components go before the transform, which goes last.
+    while (components.size() > 1) components.pop_back();
+    components.clear();
+}
+
+Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
+    if (!component) return nullptr;
+    if (dynamic_cast<Transform*>(component.get())) {
+        Log::Error("AddComponent: '", name(), "' already has a Transform");
+        return nullptr;
+    }
+    component->owner = this;
+    Component* raw = component.get();
+    components.push_back(std::move(component));
+    if (isActiveInHierarchy) ActivateComponent(*raw);
+    return raw;
+}
+
+void GameObject::SetActive(bool value) {
+    if (isActiveSelf == value) return;
+    isActiveSelf = value;
+    RefreshActiveInHierarchy();
+}
+
+void GameObject::RefreshActiveInHierarchy() {
+    const Transform* parent = transformComponent->parent();
+    const bool should = owningScene && owningScene->isLoaded() && owningScene->IsActivated() &&
+                        isActiveSelf && !destroyQueued &&
+                        (!parent || parent->gameObject().activeInHierarchy());
+    if (should != isActiveInHierarchy) {
+        isActiveInHierarchy = should;
+        // Index loops: a callback may add components.
+        for (size_t i = 0; i < components.size() && isActiveInHierarchy == should; ++i) {
+            if (should)
+                ActivateComponent(*components[i]);
+            else
+                DeactivateComponent(*components[i]);
+        }
+    }
+    for (int i = 0; i < transformComponent->childCount(); ++i)
+        transformComponent->GetChild(i)->gameObject().RefreshActiveInHierarchy();
+}
+
+void GameObject::ActivateComponent(Component& c) {
+    if (c.destroyQueued) return;
+    if (!c.awoken) {
+        c.awoken = true;
+        c.Awake();
+    }
+    if (isActiveInHierarchy && c.isEnabled && !c.enableCalled) {
+        c.enableCalled = true;
+        c.OnEnable();
+        if (!c.started && owningScene) owningScene->QueueStart(&c);
+    }
+}
+
+void GameObject::DeactivateComponent(Component& c) {
+    if (c.enableCalled) {
+        c.enableCalled = false;
+        c.OnDisable();
+    }
+    c.StopAllCoroutines();
+    c.CancelInvoke();
+}
+
+void GameObject::RequestDestroy(float delaySeconds) {
+    if (delaySeconds > 0.0f) {
+        Engine::Current().ScheduleDestroy(this, delaySeconds);
+        return;
+    }
+    if (!owningScene) {
+        Log::Warning("Destroy: '", name(), "' is a template and stays");
+        return;
+    }
+    owningScene->QueueDestroy(this);
+}
+
+void GameObject::RemoveQueuedComponents() {
+    for (size_t i = 1; i < components.size(); ++i) {
+        Component& c = *components[i];
+        if (!c.destroyQueued) continue;
+        if (c.enableCalled) {
+            c.enableCalled = false;
+            c.OnDisable();
+        }
+        c.StopAllCoroutines();
+        c.CancelInvoke();
+        if (c.awoken) c.OnDestroy();
+    }
+    std::erase_if(components, [](const std::unique_ptr<Component>& c) {
+        return c->destroyQueued && !dynamic_cast<Transform*>(c.get());
+    });
+}
+
+void GameObject::RunDestroyCallbacks() {
+    if (isActiveInHierarchy) {
+        isActiveInHierarchy = false;
+        for (size_t i = 0; i < components.size(); ++i) DeactivateComponent(*components[i]);
+    }
+    for (size_t i = 0; i < components.size(); ++i) {
+        Component& c = *components[i];
+        c.StopAllCoroutines();
+        c.CancelInvoke();
+        if (c.awoken) {
+            c.awoken = false;
+            c.OnDestroy();
+        }
+    }
+}
+
+GameObject* GameObject::Find(std::string_view n) {
+    if (!Engine::HasCurrent()) return nullptr;
+    return Engine::Current().scenes().Find(n);
+}
+
+}  // namespace parapet

@@ -1,0 +1,69 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace parapet {
+
+namespace {
+
+struct HandleTable {
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+    std::vector<Slot> slots{Slot{}};  // slot 0 is the empty handle
+    std::vector<uint32_t> freeSlots;
+    int nextId = 1;
+};
+
+HandleTable& Table() {
+    static HandleTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() : instanceId(Table().nextId++) { Register(); }
+
+Object::Object(const Object& other) : instanceId(Table().nextId++), objectName(other.objectName) {
+    Register();
+}
+
+void Object::Register() {
+    HandleTable& t = Table();
+    if (!t.freeSlots.empty()) {
+        slot = t.freeSlots.back();
+        t.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    t.slots[slot].object = this;
+    generation = t.slots[slot].generation;
+}
+
+Object::~Object() {
+    HandleTable& t = Table();
+    t.slots[slot].object = nullptr;
+    ++t.slots[slot].generation;
+    t.freeSlots.push_back(slot);
+}
+
+Object* Object::FromHandle(uint32_t s, uint32_t g) {
+    HandleTable& t = Table();
+    if (s == 0 || s >= t.slots.size()) return nullptr;
+    const auto& entry = t.slots[s];
+    return entry.generation == g ? entry.object : nullptr;
+}
+
+void Object::Destroy(Object* object) { Destroy(object, 0.0f); }
+
+void Object::Destroy(Object* object, float delaySeconds) {
+    if (object) object->RequestDestroy(delaySeconds);
+}
+
+void Object::RequestDestroy(float) { Log::Warning("Destroy: '", objectName, "' cannot be destroyed"); }
+
+}  // namespace parapet

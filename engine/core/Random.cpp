@@ -1,0 +1,52 @@
+#include "engine/core/Random.h"
+
+#include "engine/core/Engine.h"
+
+namespace parapet {
+
+namespace {
+uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t SplitMix(uint64_t& state) {
+    uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return static_cast<uint32_t>((z ^ (z >> 31)) >> 32);
+}
+}  // namespace
+
+void Random::Seed(uint32_t seed) {
+    uint64_t state = seed;
+    for (uint32_t& word : s) word = SplitMix(state);
+}
+
+uint32_t Random::NextUInt() {
+    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
+    const uint32_t t = s[1] << 9;
+    s[2] ^= s[0];
+    s[3] ^= s[1];
+    s[1] ^= s[2];
+    s[0] ^= s[3];
+    s[2] ^= t;
+    s[3] = Rotl(s[3], 11);
+    return result;
+}
+
+float Random::NextRange(float min, float max) {
+    // 24 bits over [0, 2^24] inclusive, so both ends can come up.
+    const uint32_t r = NextUInt() % ((1u << 24) + 1u);
+    const float t = static_cast<float>(r) / static_cast<float>(1u << 24);
+    return min + (max - min) * t;
+}
+
+int Random::NextRange(int min, int max) {
+    if (max <= min) return min;
+    const uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(max) - min);
+    return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
+}
+
+float Random::Range(float min, float max) { return Engine::Current().random().NextRange(min, max); }
+int Random::Range(int min, int max) { return Engine::Current().random().NextRange(min, max); }
+float Random::value() { return Engine::Current().random().NextRange(0.0f, 1.0f); }
+void Random::InitState(uint32_t seed) { Engine::Current().random().Seed(seed); }
+
+}  // namespace parapet

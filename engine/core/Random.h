@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+
+namespace parapet {
+
+// The game's one seeded random source (xoshiro128**: small, fast and the same on every platform).
+class Random {
+public:
+    // Static reads use the current engine's source.
+    static float Range(float min, float max);  // both ends possible
+    static int Range(int min, int max);        // min <= result < max; min when equal
+    static float value();                      // [0, 1]
+    static void InitState(uint32_t seed);
+
+    explicit Random(uint32_t seed = 1) { Seed(seed); }
+    void Seed(uint32_t seed);
+    uint32_t NextUInt();
+    float NextRange(float min, float max);
+    int NextRange(int min, int max);
+
+private:
+    uint32_t s[4];
+};
+
+}  // namespace parapet

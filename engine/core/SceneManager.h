@@ -1,0 +1,76 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <atomic>
+#include <thread>
+
+#include "engine/core/Scene.h"
+
+namespace parapet {
+
+struct SceneDocument;
+
+// A scene load in the background: `progress` climbs to 0.9 while the file is read and parsed off
+// the main thread, and reaches 1 when the new scene takes over at the end of a frame.
+class AsyncOperation {
+public:
+    float progress = 0.0f;
+    bool isDone = false;
+    bool allowSceneActivation = true;
+};
+
+// Scenes by name or build index. A load takes effect at the end of the frame; objects marked
+// with DontDestroyOnLoad live on in a scene of their own.
+class SceneManager {
+public:
+    explicit SceneManager(class Engine& engine);
+    ~SceneManager();
+
+    // Game code calls these.
+    static void LoadScene(std::string_view name);
+    static void LoadScene(int buildIndex);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    static Scene& GetActiveScene();
+    static int sceneCountInBuildSettings();
+    static void DontDestroyOnLoad(GameObject* object);
+
+    // The engine's side.
+    bool RequestLoad(std::string_view name);
+    bool RequestLoad(int buildIndex);
+    std::shared_ptr<AsyncOperation> RequestLoadAsync(std::string_view name);
+    // Loads at once, outside the frame (start-up, tests). False when the scene is missing.
+    bool LoadNow(std::string_view name);
+    // Loads a scene from text at once (tests).
+    bool LoadFromText(std::string_view name, std::string_view text);
+    void ApplyPendingLoad();
+    void PollAsync();
+    Scene& active() { return *activeScene; }
+    Scene& persistent() { return *persistentScene; }
+    GameObject* Find(std::string_view name) const;
+    void UnloadAll();
+
+private:
+    std::string ScenePath(std::string_view name) const;
+    bool SceneExists(std::string_view name) const;
+    void SwitchTo(const std::string& name, const SceneDocument* doc);
+
+    Engine& engine;
+    std::unique_ptr<Scene> activeScene;
+    std::unique_ptr<Scene> persistentScene;
+    std::string pendingName;
+    bool pending = false;
+
+    struct AsyncLoad {
+        std::string name;
+        std::shared_ptr<AsyncOperation> op;
+        std::shared_ptr<SceneDocument> doc;
+        std::shared_ptr<std::atomic<bool>> finished;
+        std::thread worker;
+        int frames = 0;
+    };
+    std::unique_ptr<AsyncLoad> async;
+};
+
+}  // namespace parapet

@@ -1,0 +1,35 @@
+// The engine's own component types and asset loaders, known to every scene.
+#include <vector>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthLoader.h"
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ComponentRegistry.h"
+
+namespace parapet {
+
+namespace {
+
+// content/audio/<name>.json (a synthesized recipe), .wav or .ogg.
+std::shared_ptr<Asset> LoadAudioClip(AssetDatabase& db, std::string_view name) {
+    const std::string base = db.Path("audio/" + std::string(name));
+    if (auto text = AssetDatabase::ReadFile(base + ".json")) return SynthLoader::FromJson(name, *text);
+    for (const char* ext : {".wav", ".ogg"}) {
+        auto bytes = AssetDatabase::ReadFile(base + ext);
+        if (!bytes) continue;
+        auto* data = reinterpret_cast<const std::byte*>(bytes->data());
+        return AudioClip::Load(name, std::span<const std::byte>(data, bytes->size()));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void RegisterEngineComponents(ComponentRegistry& registry, AssetDatabase& assets) {
+    registry.Register<AudioSource>("AudioSource");
+    assets.RegisterLoader(AudioClip::kKind, LoadAudioClip);
+}
+
+}  // namespace parapet

@@ -1,0 +1,239 @@
+#include "engine/platform/Application.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/MixerAudioBackend.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/input/InputSystem.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/platform/Platform.h"
+#include "engine/platform/SqliteKeyValueStore.h"
+
+namespace parapet {
+
+namespace {
+
+Application* currentApp = nullptr;
+
+KeyCode FromScancode(SDL_Scancode s) {
+    if (s >= SDL_SCANCODE_A && s <= SDL_SCANCODE_Z)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::A) + (s - SDL_SCANCODE_A));
+    if (s >= SDL_SCANCODE_1 && s <= SDL_SCANCODE_9)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (s - SDL_SCANCODE_1));
+    if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
+    switch (s) {
+        case SDL_SCANCODE_0: return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE: return KeyCode::Space;
+        case SDL_SCANCODE_RETURN: return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB: return KeyCode::Tab;
+        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
+        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
+        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
+        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+Application::Application(AppOptions options) : opts(std::move(options)) { currentApp = this; }
+
+Application::~Application() {
+    eng.reset();
+    CloseWindow();
+    if (currentApp == this) currentApp = nullptr;
+}
+
+Application* Application::Current() { return currentApp; }
+
+std::string Application::DefaultSavePath() {
+    char* pref = SDL_GetPrefPath("Parapet", "Parapet");
+    std::string path = pref ? std::string(pref) + "progress.db" : std::string("progress.db");
+    SDL_free(pref);
+    return path;
+}
+
+bool Application::OpenWindow() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error("The video system could not start: ", SDL_GetError());
+        return false;
+    }
+    sdlVideo = true;
+    if (opts.headless) {
+        // Headless: the software renderer on an off-screen surface, the same pixels everywhere.
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, opts.width, opts.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return false;
+        window = surface;
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        return renderer != nullptr;
+    }
+    SDL_Window* w = SDL_CreateWindow("Parapet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     opts.width, opts.height,
+                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!w) {
+        Log::Error("The window could not open: ", SDL_GetError());
+        return false;
+    }
+    window = w;
+    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!r) {
+        Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
+        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
+    }
+    renderer = r;
+    return r != nullptr;
+}
+
+void Application::CloseWindow() {
+    if (renderer) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer));
+    renderer = nullptr;
+    if (window) {
+        if (opts.headless)
+            SDL_FreeSurface(static_cast<SDL_Surface*>(window));
+        else
+            SDL_DestroyWindow(static_cast<SDL_Window*>(window));
+    }
+    window = nullptr;
+    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    sdlVideo = false;
+}
+
+void Application::PumpEvents() {
+    InputSystem& input = eng->input();
+    SDL_Event e;
+    int w = opts.width, h = opts.height;
+    if (!opts.headless && window) SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    input.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    auto toScreen = [&](int x, int y) {
+        return Vector2{static_cast<float>(x), static_cast<float>(h - y)};
+    };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: eng->quitRequested = true; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.Queue({InputEvent::Type::PointerDown, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT)
+                    input.Queue({InputEvent::Type::PointerUp, toScreen(e.button.x, e.button.y)});
+                break;
+            case SDL_MOUSEMOTION:
+                input.Queue({InputEvent::Type::PointerMove, toScreen(e.motion.x, e.motion.y)});
+                break;
+            case SDL_KEYDOWN:
+                if (!e.key.repeat)
+                    input.Queue({InputEvent::Type::KeyDown, {}, FromScancode(e.key.keysym.scancode)});
+                break;
+            case SDL_KEYUP:
+                input.Queue({InputEvent::Type::KeyUp, {}, FromScancode(e.key.keysym.scancode)});
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                    e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    eng->SetApplicationFocus(false);
+                else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                         e.window.event == SDL_WINDOWEVENT_RESTORED)
+                    eng->SetApplicationFocus(true);
+                break;
+            case SDL_APP_WILLENTERBACKGROUND: eng->SetApplicationFocus(false); break;
+            case SDL_APP_DIDENTERFOREGROUND: eng->SetApplicationFocus(true); break;
+            default: break;
+        }
+    }
+}
+
+int Application::Run(const std::function<void(Engine&)>& setup) {
+    if (opts.headless) {
+        SDL_setenv("SDL_VIDEODRIVER", "dummy", 0);
+        SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    EngineConfig config;
+    config.contentRoot = opts.contentRoot;
+    config.seed = opts.seed;
+    config.headless = opts.headless;
+    config.developer = opts.developer;
+    config.store = SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
+    if (opts.headless)
+        config.audio = std::make_unique<NullAudioBackend>();
+    else
+        config.audio = MixerAudioBackend::Open();
+    eng = std::make_unique<Engine>(std::move(config));
+    if (!opts.language.empty()) eng->platform().ForceLanguage(opts.language);
+
+    if (!OpenWindow()) {
+        if (!opts.headless) {
+            Log::Error("Without a window the game cannot be played; try --headless");
+            return 1;
+        }
+    }
+    if (!opts.inputFile.empty()) {
+        auto text = AssetDatabase::ReadFile(opts.inputFile);
+        InputScript script;
+        if (!text)
+            Log::Error(opts.inputFile, ": the input script could not be read");
+        else if (script.Load(*text, opts.inputFile))
+            eng->input().SetScript(std::move(script));
+    }
+    if (setup) setup(*eng);
+
+    std::string first = opts.scene;
+    if (first.empty() && !eng->project().scenes.empty()) first = eng->project().scenes.front();
+    if (first.empty() || !eng->scenes().LoadNow(first)) {
+        Log::Error("No first scene to start with ('", first, "')");
+        return 1;
+    }
+
+    const int64_t frameTicks = Time::kTicksPerSecond / 60;
+    int maxFrames = opts.frames;
+    if (opts.headless && maxFrames < 0 && opts.seconds < 0) maxFrames = 600;
+    if (opts.headless && opts.seconds >= 0) {
+        const int bySeconds = static_cast<int>(opts.seconds * 60.0 + 0.5);
+        maxFrames = maxFrames < 0 ? bySeconds : std::min(maxFrames, bySeconds);
+    }
+
+    using clock = std::chrono::steady_clock;
+    auto last = clock::now();
+    const auto start = last;
+    const auto targetFrame = std::chrono::microseconds(1000000 / std::max(1, opts.targetFrameRate));
+    while (!eng->quitRequested) {
+        if (maxFrames >= 0 && frames >= maxFrames) break;
+        if (!opts.headless && opts.seconds >= 0 &&
+            std::chrono::duration<double>(clock::now() - start).count() >= opts.seconds)
+            break;
+        PumpEvents();
+        int64_t ticks = frameTicks;
+        if (!opts.headless) {
+            auto now = clock::now();
+            ticks = Time::ToTicks(std::chrono::duration<double>(now - last).count());
+            last = now;
+        }
+        eng->Frame(ticks);
+        ++frames;
+        if (!opts.headless) {
+            // Cap the frame rate when vsync does not.
+            auto spent = clock::now() - last;
+            if (spent < targetFrame) std::this_thread::sleep_for(targetFrame - spent);
+        }
+    }
+    return 0;
+}
+
+}  // namespace parapet

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace parapet {
+
+class Engine;
+
+// How a run of the game was asked to go (from the command line).
+struct AppOptions {
+    bool headless = false;
+    std::string scene;     // first scene; the build's first when empty
+    int frames = -1;       // stop after this many frames (headless default: 600)
+    double seconds = -1;   // or after this much real (headless: simulated) time
+    uint32_t seed = 1;
+    std::string savePath;  // the saved-progress file; the user's data folder when empty
+    std::string inputFile; // scripted input
+    std::string contentRoot;
+    std::string language;  // forces the device language
+    bool developer = false;
+    int width = 1280;
+    int height = 720;
+    int targetFrameRate = 60;
+    struct Screenshot {
+        std::string path;
+        double seconds;
+    };
+    std::vector<Screenshot> screenshots;
+};
+
+// The app loop: a window with the real clock, or headless with fixed 1/60 s frames. Engine modules
+// that draw find the window's renderer through NativeRenderer().
+class Application {
+public:
+    explicit Application(AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+
+    // Creates the engine (store, audio, platform), lets `setup` register what the game needs,
+    // loads the first scene, and runs until the frame/time limit, a quit, or the window closes.
+    // Returns the process exit code.
+    int Run(const std::function<void(Engine&)>& setup);
+
+    Engine* engine() const { return eng.get(); }
+    int framesRun() const { return frames; }
+    // The SDL_Renderer of the window (or of the headless surface); opaque to the game.
+    void* NativeRenderer() const { return renderer; }
+    void* NativeWindow() const { return window; }
+    static Application* Current();
+
+    const AppOptions& options() const { return opts; }
+    static std::string DefaultSavePath();
+
+private:
+    bool OpenWindow();
+    void CloseWindow();
+    void PumpEvents();
+
+    AppOptions opts;
+    std::unique_ptr<Engine> eng;
+    void* window = nullptr;
+    void* renderer = nullptr;
+    int frames = 0;
+    bool sdlVideo = false;
+};
+
+}  // namespace parapet

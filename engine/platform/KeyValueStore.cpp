@@ -1,0 +1,3 @@
+// The store interface has no code of its own; MemoryKeyValueStore and SqliteKeyValueStore
+// implement it.
+#include "engine/platform/KeyValueStore.h"

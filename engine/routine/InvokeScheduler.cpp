@@ -1,0 +1,68 @@
+#include "engine/routine/InvokeScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+
+namespace parapet {
+
+void InvokeScheduler::Schedule(Component* owner, std::string_view operation, float delaySeconds,
+                               float repeatRate) {
+    const Clock& clock = Engine::Current().clock();
+    Entry e;
+    e.owner = owner;
+    e.operation.assign(operation);
+    e.due = clock.timeTicks + Time::ToTicks(std::max(0.0f, delaySeconds));
+    // A repeat rate of zero would call forever within one frame: once a frame instead.
+    e.repeat = repeatRate < 0.0f ? -1 : std::max<int64_t>(1, Time::ToTicks(repeatRate));
+    e.frame = clock.frameCount;
+    (ticking ? scheduledDuringTick : entries).push_back(std::move(e));
+}
+
+void InvokeScheduler::Cancel(const Component* owner, std::string_view operation) {
+    for (auto* list : {&entries, &scheduledDuringTick})
+        for (Entry& e : *list)
+            if (e.owner == owner && e.operation == operation) e.cancelled = true;
+}
+
+void InvokeScheduler::CancelAll(const Component* owner) {
+    for (auto* list : {&entries, &scheduledDuringTick})
+        for (Entry& e : *list)
+            if (e.owner == owner) e.cancelled = true;
+}
+
+bool InvokeScheduler::IsInvoking(const Component* owner, std::string_view operation) const {
+    for (const auto* list : {&entries, &scheduledDuringTick})
+        for (const Entry& e : *list)
+            if (!e.cancelled && e.owner == owner && e.operation == operation) return true;
+    return false;
+}
+
+void InvokeScheduler::Tick(const Clock& clock) {
+    ticking = true;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        // Calls that fell due in one long frame run once each, in order.
+        while (!entries[i].cancelled && entries[i].frame < clock.frameCount &&
+               clock.timeTicks >= entries[i].due) {
+            Entry& e = entries[i];
+            if (e.repeat < 0)
+                e.cancelled = true;
+            else
+                e.due += e.repeat;
+            Component* owner = e.owner;
+            std::string_view op = e.operation;
+            if (owner->isActiveAndEnabled() || !owner->gameObjectPtr() ||
+                owner->gameObject().activeInHierarchy())
+                owner->CallOperation(op);
+            if (entries[i].repeat >= 0) break;  // one call per frame for repeating calls
+        }
+    }
+    ticking = false;
+    std::erase_if(entries, [](const Entry& e) { return e.cancelled; });
+    for (Entry& e : scheduledDuringTick) entries.push_back(std::move(e));
+    scheduledDuringTick.clear();
+}
+
+}  // namespace parapet

@@ -1,0 +1,190 @@
+#include "engine/routine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/Time.h"
+
+namespace parapet {
+
+RoutineScheduler::RoutineScheduler() = default;
+
+RoutineScheduler::~RoutineScheduler() { Clear(); }
+
+void RoutineScheduler::Clear() {
+    for (auto& e : entries)
+        if (e->handle) e->handle.destroy();
+    entries.clear();
+}
+
+size_t RoutineScheduler::Count() const {
+    return static_cast<size_t>(
+        std::count_if(entries.begin(), entries.end(), [](const auto& e) { return !e->done; }));
+}
+
+// Ids only grow and compaction keeps the order, so the list stays sorted by id.
+RoutineScheduler::Entry* RoutineScheduler::Find(uint32_t id) {
+    return const_cast<Entry*>(static_cast<const RoutineScheduler*>(this)->Find(id));
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(uint32_t id) const {
+    auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                               [](const std::unique_ptr<Entry>& e, uint32_t v) { return e->id < v; });
+    return it != entries.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
+uint32_t RoutineScheduler::Add(Component* owner, Routine::Handle handle, uint32_t parent) {
+    auto e = std::make_unique<Entry>();
+    e->handle = handle;
+    e->owner = owner;
+    e->id = nextId++;
+    e->parent = parent;
+    handle.promise().id = e->id;
+    entries.push_back(std::move(e));
+    return entries.back()->id;
+}
+
+RoutineHandle RoutineScheduler::Start(Component* owner, Routine routine) {
+    Routine::Handle h = routine.Release();
+    if (!h) return {};
+    const uint32_t id = Add(owner, h, 0);
+    ++depth;
+    const bool alive = Resume(id);
+    --depth;
+    if (depth == 0) Compact();
+    return alive ? RoutineHandle{id} : RoutineHandle{};
+}
+
+bool RoutineScheduler::StartChild(uint32_t parentId, Routine::Handle child) {
+    Entry* parent = Find(parentId);
+    if (!parent || !child) {
+        if (child) child.destroy();
+        return false;
+    }
+    const uint32_t childId = Add(parent->owner, child, 0);
+    Entry* c = Find(childId);
+    c->running = true;
+    ++depth;
+    child.resume();
+    --depth;
+    c->running = false;
+    parent = Find(parentId);
+    if (child.done()) {
+        Finish(*c);
+        return false;  // the parent goes on without suspending
+    }
+    RoutineWait& w = parent->handle.promise().wait;
+    w = RoutineWait{};
+    if (c->stopRequested) {
+        Finish(*c);
+        return true;  // both were stopped; the parent never resumes
+    }
+    c->parent = parentId;
+    w.kind = RoutineWait::Kind::Child;
+    w.child = childId;
+    return true;
+}
+
+bool RoutineScheduler::Resume(uint32_t id) {
+    Entry* e = Find(id);
+    if (!e || e->done) return false;
+    e->running = true;
+    const Phase saved = phase;
+    e->handle.resume();
+    phase = saved;
+    e = Find(id);
+    e->running = false;
+    if (e->handle.done() || e->stopRequested) {
+        const bool finishedNormally = e->handle.done() && !e->stopRequested;
+        const uint32_t parentId = e->parent;
+        Finish(*e);
+        if (finishedNormally && parentId) {
+            Entry* p = Find(parentId);
+            if (p && !p->done && !p->running &&
+                p->handle.promise().wait.kind == RoutineWait::Kind::Child &&
+                p->handle.promise().wait.child == id) {
+                p->handle.promise().wait = RoutineWait{};
+                Resume(parentId);
+            }
+        }
+        return false;
+    }
+    return true;
+}
+
+void RoutineScheduler::Finish(Entry& e) {
+    if (e.handle) e.handle.destroy();
+    e.handle = {};
+    e.done = true;
+    e.owner = nullptr;
+}
+
+void RoutineScheduler::Stop(RoutineHandle handle) {
+    Entry* e = Find(handle.id);
+    if (!e || e->done) return;
+    if (e->running)
+        e->stopRequested = true;
+    else
+        Finish(*e);
+}
+
+void RoutineScheduler::StopAll(const Component* owner) {
+    for (auto& e : entries) {
+        if (e->done || e->owner != owner) continue;
+        if (e->running)
+            e->stopRequested = true;
+        else
+            Finish(*e);
+    }
+}
+
+bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
+    const Entry* e = Find(handle.id);
+    return e && !e->done && !e->stopRequested;
+}
+
+bool RoutineScheduler::Ready(const Entry& e, Phase p, const Clock& clock,
+                             uint64_t fixedStepCount) const {
+    const RoutineWait& w = e.handle.promise().wait;
+    using K = RoutineWait::Kind;
+    switch (w.kind) {
+        case K::Seconds:
+            return p == Phase::Update && clock.frameCount > w.frame &&
+                   clock.timeTicks >= w.deadline;
+        case K::Realtime:
+            return p == Phase::Update && clock.frameCount > w.frame &&
+                   clock.unscaledTicks >= w.deadline;
+        case K::NextFrame: return p == Phase::Update && clock.frameCount > w.frame;
+        case K::Predicate:
+            return p == Phase::Update && clock.frameCount > w.frame &&
+                   (w.predicate() != w.invert);
+        case K::EndOfFrame:
+            return p == Phase::EndOfFrame && (clock.frameCount > w.frame || !w.duringEndOfFrame);
+        case K::FixedStep: return p == Phase::FixedStep && fixedStepCount > w.fixedStep;
+        case K::None:
+        case K::Child: return false;
+    }
+    return false;
+}
+
+void RoutineScheduler::Tick(Phase p, const Clock& clock, uint64_t fixedStepCount) {
+    ++depth;
+    const Phase saved = phase;
+    phase = p;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = *entries[i];
+        if (e.done || e.running || e.stopRequested) continue;
+        if (Ready(e, p, clock, fixedStepCount)) {
+            phase = p;
+            Resume(e.id);
+        }
+    }
+    phase = saved;
+    --depth;
+    if (depth == 0) Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->done; });
+}
+
+}  // namespace parapet

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+
+namespace parapet {
+
+struct Clock;
+
+// Runs the routines of every component. A routine stopped while it runs (it ended the battle,
+// whose broadcast stopped it) is destroyed when it next suspends, never from inside itself.
+class RoutineScheduler {
+public:
+    enum class Phase { FixedStep, Update, EndOfFrame };
+
+    RoutineScheduler();
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component* owner, Routine routine);
+    // Starts a child of the routine with this id; false when the child already finished.
+    bool StartChild(uint32_t parentId, Routine::Handle child);
+    void Stop(RoutineHandle handle);
+    void StopAll(const Component* owner);
+    bool IsRunning(RoutineHandle handle) const;
+
+    void Tick(Phase phase, const Clock& clock, uint64_t fixedStepCount);
+    Phase CurrentPhase() const { return phase; }
+    void Clear();
+    size_t Count() const;
+
+private:
+    struct Entry {
+        Routine::Handle handle;
+        Component* owner = nullptr;
+        uint32_t id = 0;
+        uint32_t parent = 0;  // a routine waiting for this one
+        bool running = false;
+        bool stopRequested = false;
+        bool done = false;
+    };
+
+    Entry* Find(uint32_t id);
+    const Entry* Find(uint32_t id) const;
+    uint32_t Add(Component* owner, Routine::Handle handle, uint32_t parent);
+    // Resumes one routine and, when it ends, the parents waiting for it. Returns false when the
+    // routine has ended.
+    bool Resume(uint32_t id);
+    void Finish(Entry& e);
+    bool Ready(const Entry& e, Phase phase, const Clock& clock, uint64_t fixedStepCount) const;
+    void Compact();
+
+    std::vector<std::unique_ptr<Entry>> entries;
+    uint32_t nextId = 1;
+    int depth = 0;
+    Phase phase = Phase::Update;  // Tick/Start nesting; compaction waits until the outermost returns
+};
+
+}  // namespace parapet
