@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineParts.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MemoryKeyValueStore.h"
@@ -22,7 +23,10 @@ namespace {
 Engine* currentEngine = nullptr;
 }
 
-void RegisterEngineComponents(ComponentRegistry& registry, AssetDatabase& assets);
+EngineConfig::EngineConfig() = default;
+EngineConfig::~EngineConfig() = default;
+EngineConfig::EngineConfig(EngineConfig&&) noexcept = default;
+EngineConfig& EngineConfig::operator=(EngineConfig&&) noexcept = default;
 
 Engine::Engine(EngineConfig config)
     : root(std::move(config.contentRoot)),
@@ -43,7 +47,7 @@ Engine::Engine(EngineConfig config)
     registry = std::make_unique<ComponentRegistry>();
     assetDatabase = std::make_unique<AssetDatabase>(root);
     inputSystem = std::make_unique<InputSystem>();
-    RegisterEngineComponents(*registry, *assetDatabase);
+    InstallEngineParts(*this);
     sceneManager = std::make_unique<SceneManager>(*this);
 }
 

@@ -34,6 +34,11 @@ public:
 };
 
 struct EngineConfig {
+    EngineConfig();
+    ~EngineConfig();
+    EngineConfig(EngineConfig&&) noexcept;
+    EngineConfig& operator=(EngineConfig&&) noexcept;
+
     std::string contentRoot;  // folder holding project.json, scenes/, prefabs/, Resources/ ...
     uint32_t seed = 1;
     bool headless = true;

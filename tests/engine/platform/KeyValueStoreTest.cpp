@@ -189,7 +189,6 @@ TYPED_TEST(KeyValueStoreContract, EdgeValuesRoundTrip) {
         {"unicode text", std::string("Ch\xC3\xA2teau \xE2\x9C\x93")},
         {"long text", std::string(100000, 'x')},
         {injection, injection},
-        {"", 5},
         {nul, 6},
     };
     for (const auto& [key, value] : cases) {
@@ -197,7 +196,12 @@ TYPED_TEST(KeyValueStoreContract, EdgeValuesRoundTrip) {
         if (const float* f = std::get_if<float>(&value)) this->store->SetFloat(key, *f);
         if (const auto* s = std::get_if<std::string>(&value)) this->store->SetString(key, *s);
     }
+    // A default string_view has no buffer at all: still an empty string, never "no value".
+    this->store->SetString("null view", std::string_view());
+    this->store->SetInt(std::string_view(), 8);
     this->Reopen();
+    EXPECT_EQ(this->store->GetString("null view", "default"), "");
+    EXPECT_EQ(this->store->GetInt("", 1), 8);
     for (const auto& [key, value] : cases) {
         SCOPED_TRACE(key.substr(0, 40));
         EXPECT_TRUE(this->store->HasKey(key));

@@ -1,12 +1,11 @@
-// The engine's own component types and asset loaders, known to every scene.
-#include <vector>
-
+// The audio part's component types and clip loader.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthLoader.h"
-#include "engine/core/Log.h"
+#include "engine/core/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineParts.h"
 
 namespace parapet {
 
@@ -15,7 +14,8 @@ namespace {
 // content/audio/<name>.json (a synthesized recipe), .wav or .ogg.
 std::shared_ptr<Asset> LoadAudioClip(AssetDatabase& db, std::string_view name) {
     const std::string base = db.Path("audio/" + std::string(name));
-    if (auto text = AssetDatabase::ReadFile(base + ".json")) return SynthLoader::FromJson(name, *text);
+    if (auto text = AssetDatabase::ReadFile(base + ".json"))
+        return SynthLoader::FromJson(name, *text);
     for (const char* ext : {".wav", ".ogg"}) {
         auto bytes = AssetDatabase::ReadFile(base + ext);
         if (!bytes) continue;
@@ -27,9 +27,9 @@ std::shared_ptr<Asset> LoadAudioClip(AssetDatabase& db, std::string_view name) {
 
 }  // namespace
 
-void RegisterEngineComponents(ComponentRegistry& registry, AssetDatabase& assets) {
-    registry.Register<AudioSource>("AudioSource");
-    assets.RegisterLoader(AudioClip::kKind, LoadAudioClip);
+void InstallAudio(Engine& engine) {
+    engine.components().Register<AudioSource>("AudioSource");
+    engine.assets().RegisterLoader(AudioClip::kKind, LoadAudioClip);
 }
 
 }  // namespace parapet

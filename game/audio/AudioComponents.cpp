@@ -1,13 +1,11 @@
-#include "game/GameComponents.h"
-
+// The component types of this folder, by the names scene data uses.
 #include "engine/data/ComponentRegistry.h"
+#include "game/GameComponents.h"
 #include "game/audio/SoundManager.h"
-#include "game/battle/GameManager.h"
 
 namespace parapet {
 
-void RegisterGameComponents(ComponentRegistry& registry) {
-    registry.Register<GameManager>("GameManager");
+void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Register<SoundManager>("SoundManager");
 }
 

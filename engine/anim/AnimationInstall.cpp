@@ -1,0 +1,11 @@
+// The anim part's component types, asset loaders and frame modules.
+#include "engine/core/Engine.h"
+#include "engine/data/EngineParts.h"
+
+namespace parapet {
+
+void InstallAnimation(Engine& engine) {
+    (void)engine;
+}
+
+}  // namespace parapet

@@ -1,0 +1,11 @@
+// The ui part's component types, asset loaders and frame modules.
+#include "engine/core/Engine.h"
+#include "engine/data/EngineParts.h"
+
+namespace parapet {
+
+void InstallUi(Engine& engine) {
+    (void)engine;
+}
+
+}  // namespace parapet

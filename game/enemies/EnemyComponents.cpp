@@ -1,0 +1,11 @@
+// The component types of this folder, by the names scene data uses.
+#include "engine/data/ComponentRegistry.h"
+#include "game/GameComponents.h"
+
+namespace parapet {
+
+void RegisterEnemyComponents(ComponentRegistry& registry) {
+    (void)registry;
+}
+
+}  // namespace parapet
