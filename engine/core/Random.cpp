@@ -5,7 +5,9 @@
 namespace parapet {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+    return (x << k) | (x >> (32 - k));
+}
 uint32_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -31,11 +33,14 @@ uint32_t Random::NextUInt() {
     return result;
 }
 
+float Random::UnitInclusive(uint32_t bits) {
+    // 2^24 + 1 steps over [0, 1], so both ends can come up.
+    const uint32_t r = bits % ((1u << 24) + 1u);
+    return static_cast<float>(r) / static_cast<float>(1u << 24);
+}
+
 float Random::NextRange(float min, float max) {
-    // 24 bits over [0, 2^24] inclusive, so both ends can come up.
-    const uint32_t r = NextUInt() % ((1u << 24) + 1u);
-    const float t = static_cast<float>(r) / static_cast<float>(1u << 24);
-    return min + (max - min) * t;
+    return min + (max - min) * UnitInclusive(NextUInt());
 }
 
 int Random::NextRange(int min, int max) {
@@ -44,9 +49,17 @@ int Random::NextRange(int min, int max) {
     return static_cast<int>(min + static_cast<int64_t>(NextUInt() % span));
 }
 
-float Random::Range(float min, float max) { return Engine::Current().random().NextRange(min, max); }
-int Random::Range(int min, int max) { return Engine::Current().random().NextRange(min, max); }
-float Random::value() { return Engine::Current().random().NextRange(0.0f, 1.0f); }
-void Random::InitState(uint32_t seed) { Engine::Current().random().Seed(seed); }
+float Random::Range(float min, float max) {
+    return Engine::Current().random().NextRange(min, max);
+}
+int Random::Range(int min, int max) {
+    return Engine::Current().random().NextRange(min, max);
+}
+float Random::value() {
+    return Engine::Current().random().NextRange(0.0f, 1.0f);
+}
+void Random::InitState(uint32_t seed) {
+    Engine::Current().random().Seed(seed);
+}
 
 }  // namespace parapet

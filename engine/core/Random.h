@@ -17,6 +17,8 @@ public:
     void Seed(uint32_t seed);
     uint32_t NextUInt();
     float NextRange(float min, float max);
+    // 32 random bits to [0, 1], both ends included.
+    static float UnitInclusive(uint32_t bits);
     int NextRange(int min, int max);
 
 private:

@@ -51,13 +51,20 @@ struct BuildContext {
 
 const char* TypeName(const json& j) {
     switch (j.type()) {
-        case json::value_t::null: return "null";
-        case json::value_t::boolean: return "a bool";
-        case json::value_t::string: return "a string";
-        case json::value_t::array: return "an array";
-        case json::value_t::object: return "an object";
-        case json::value_t::discarded: return "nothing";
-        default: return "a number";
+        case json::value_t::null:
+            return "null";
+        case json::value_t::boolean:
+            return "a bool";
+        case json::value_t::string:
+            return "a string";
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::discarded:
+            return "nothing";
+        default:
+            return "a number";
     }
 }
 
@@ -185,7 +192,8 @@ public:
         const json* j = Get(name);
         if (!j) return;
         if (!j->is_object()) return Mistyped(name, "an object", *j);
-        JsonFieldReader nested(ctx, *j, location + "." + Label(name));
+        JsonFieldReader nested(ctx, *j,
+                               name.empty() ? location : location + "." + std::string(name));
         record.Visit(nested);
         nested.ReportUnknown({});
     }
@@ -254,7 +262,7 @@ private:
     }
     void Mistyped(std::string_view name, const char* expected, const json& got) {
         ctx.Error(location, ": field '", Label(name), "': expected ", expected, ", got ",
-                  TypeName(got));
+                  got.is_number() ? got.dump() : std::string(TypeName(got)));
     }
     static bool AllNumbers(const json& j) {
         for (const json& e : j)
@@ -285,7 +293,9 @@ private:
     std::vector<std::string> visited;
 };
 
-float ReadFloat(const json& j, float fallback) { return j.is_number() ? j.get<float>() : fallback; }
+float ReadFloat(const json& j, float fallback) {
+    return j.is_number() ? j.get<float>() : fallback;
+}
 
 void ApplyTransform(BuildContext& ctx, const std::string& where, const json& o, GameObject& go) {
     Transform& t = go.transform();
@@ -389,8 +399,8 @@ GameObject* BuildObject(BuildContext& ctx, const json& o, Transform* parent,
     if (o.contains("prefab")) {
         // An instance of a template, with its own name, pose and extra components.
         const json& p = o["prefab"];
-        GameObject* t = p.is_string() ? Engine::Current().assets().LoadTemplate(p.get<std::string>())
-                                      : nullptr;
+        GameObject* t =
+            p.is_string() ? Engine::Current().assets().LoadTemplate(p.get<std::string>()) : nullptr;
         if (!t) {
             ctx.Error(where, ": field 'prefab': missing template ", p.dump());
             return nullptr;
@@ -415,12 +425,13 @@ GameObject* BuildObject(BuildContext& ctx, const json& o, Transform* parent,
     ctx.built.push_back(std::move(owned));
     if (parent) go->transform().SetParent(parent, false);
     if (!ctx.byPath.emplace(path, go).second)
-        Log::Warning(ctx.file, ": ", where, ": another object has the same path; references "
+        Log::Warning(ctx.file, ": ", where,
+                     ": another object has the same path; references "
                      "find the first");
     ctx.byName[name].push_back(go);
 
     for (auto it = o.begin(); it != o.end(); ++it) {
-        static const char* const known[] = {"name",  "active",   "layer",      "tag",
+        static const char* const known[] = {"name",     "active",   "layer", "tag",
                                             "position", "rotation", "scale", "components",
                                             "children", "prefab"};
         bool ok = false;
@@ -526,8 +537,7 @@ ObjectTree SceneLoader::LoadTemplate(std::string_view text, std::string_view fil
     return std::move(ctx.built);
 }
 
-bool SceneLoader::ApplyFields(std::string_view text, std::string_view label,
-                              Component& component) {
+bool SceneLoader::ApplyFields(std::string_view text, std::string_view label, Component& component) {
     auto doc = ParseText(text, label);
     if (!doc) return false;
     BuildContext ctx;

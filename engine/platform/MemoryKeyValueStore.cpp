@@ -22,9 +22,12 @@ constexpr const char* TypeName() {
 
 const char* StoredTypeName(const MemoryKeyValueStore::Value& value) {
     switch (value.index()) {
-        case 0: return TypeName<int>();
-        case 1: return TypeName<float>();
-        default: return TypeName<std::string>();
+        case 0:
+            return TypeName<int>();
+        case 1:
+            return TypeName<float>();
+        default:
+            return TypeName<std::string>();
     }
 }
 
@@ -69,7 +72,9 @@ std::string MemoryKeyValueStore::GetString(std::string_view key,
     return value ? *value : std::string(defaultValue);
 }
 
-void MemoryKeyValueStore::SetInt(std::string_view key, int value) { Put(key, value); }
+void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
 
 void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
@@ -90,13 +95,17 @@ void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value
     }
 }
 
-bool MemoryKeyValueStore::HasKey(std::string_view key) const { return entries.contains(key); }
+bool MemoryKeyValueStore::HasKey(std::string_view key) const {
+    return entries.contains(key);
+}
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
     auto it = entries.find(key);
     if (it != entries.end()) entries.erase(it);
 }
 
-void MemoryKeyValueStore::DeleteAll() { entries.clear(); }
+void MemoryKeyValueStore::DeleteAll() {
+    entries.clear();
+}
 
 }  // namespace parapet

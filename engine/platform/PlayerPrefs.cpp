@@ -15,9 +15,13 @@ KeyValueStore& BuiltInStore() {
 
 }  // namespace
 
-void PlayerPrefs::SetStore(KeyValueStore* store) { current = store; }
+void PlayerPrefs::SetStore(KeyValueStore* store) {
+    current = store;
+}
 
-KeyValueStore& PlayerPrefs::Store() { return current ? *current : BuiltInStore(); }
+KeyValueStore& PlayerPrefs::Store() {
+    return current ? *current : BuiltInStore();
+}
 
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
     return Store().GetInt(key, defaultValue);
@@ -31,15 +35,25 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
     return Store().GetString(key, defaultValue);
 }
 
-void PlayerPrefs::SetInt(std::string_view key, int value) { Store().SetInt(key, value); }
-void PlayerPrefs::SetFloat(std::string_view key, float value) { Store().SetFloat(key, value); }
+void PlayerPrefs::SetInt(std::string_view key, int value) {
+    Store().SetInt(key, value);
+}
+void PlayerPrefs::SetFloat(std::string_view key, float value) {
+    Store().SetFloat(key, value);
+}
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
     Store().SetString(key, value);
 }
 
-bool PlayerPrefs::HasKey(std::string_view key) { return Store().HasKey(key); }
-void PlayerPrefs::DeleteKey(std::string_view key) { Store().DeleteKey(key); }
-void PlayerPrefs::DeleteAll() { Store().DeleteAll(); }
+bool PlayerPrefs::HasKey(std::string_view key) {
+    return Store().HasKey(key);
+}
+void PlayerPrefs::DeleteKey(std::string_view key) {
+    Store().DeleteKey(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Store().DeleteAll();
+}
 
 }  // namespace parapet

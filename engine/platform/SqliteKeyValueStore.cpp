@@ -5,7 +5,6 @@
 #include <array>
 #include <cctype>
 #include <cmath>
-#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <system_error>
@@ -30,7 +29,9 @@ constexpr const char* kRemove = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kRemoveAll = "DELETE FROM kv";
 constexpr const char* kReadAll = "SELECT key, value FROM kv";
 
-int Primary(int code) { return code & 0xff; }
+int Primary(int code) {
+    return code & 0xff;
+}
 
 bool IsDamage(int code) {
     const int primary = Primary(code);
@@ -44,11 +45,16 @@ bool IsLock(int code) {
 
 const char* TypeName(int sqliteType) {
     switch (sqliteType) {
-        case SQLITE_INTEGER: return "an int";
-        case SQLITE_FLOAT: return "a float";
-        case SQLITE_TEXT: return "a string";
-        case SQLITE_BLOB: return "a blob";
-        default: return "null";
+        case SQLITE_INTEGER:
+            return "an int";
+        case SQLITE_FLOAT:
+            return "a float";
+        case SQLITE_TEXT:
+            return "a string";
+        case SQLITE_BLOB:
+            return "a blob";
+        default:
+            return "null";
     }
 }
 
@@ -107,8 +113,11 @@ int CopyEntries(sqlite3* db, MemoryKeyValueStore& target) {
                 if (FitsFloat(value)) target.SetFloat(key, static_cast<float>(value));
                 break;
             }
-            case SQLITE_TEXT: target.SetString(key, ColumnText(raw, 1)); break;
-            default: break;
+            case SQLITE_TEXT:
+                target.SetString(key, ColumnText(raw, 1));
+                break;
+            default:
+                break;
         }
     }
     sqlite3_finalize(raw);
@@ -125,7 +134,9 @@ int RunWrite(sqlite3_stmt* statement, std::string_view key, BindValue bindValue)
     return code;
 }
 
-int NoValue(sqlite3_stmt*) { return SQLITE_OK; }
+int NoValue(sqlite3_stmt*) {
+    return SQLITE_OK;
+}
 
 bool PathExists(const std::filesystem::path& path) {
     std::error_code error;
@@ -165,8 +176,8 @@ void CopyCompanionsAside(const std::string& path, const std::string& target) {
         std::error_code error;
         std::filesystem::copy_file(path + suffix, target + suffix, error);
         if (error) {
-            Log::Warning("Save file ", path, ": cannot copy ", path, suffix, " (",
-                         error.message(), ")");
+            Log::Warning("Save file ", path, ": cannot copy ", path, suffix, " (", error.message(),
+                         ")");
         }
     }
 }
@@ -183,7 +194,8 @@ bool MoveAside(const std::string& path, const std::string& target) {
     for (const char* suffix : kCompanions) {
         const std::string companion = path + suffix;
         if (!PathExists(companion)) continue;
-        if (!PathExists(target + suffix)) std::filesystem::rename(companion, target + suffix, error);
+        if (!PathExists(target + suffix))
+            std::filesystem::rename(companion, target + suffix, error);
         if (PathExists(companion)) std::filesystem::remove(companion, error);
         if (PathExists(companion)) {
             Log::Error("Save file ", path, ": cannot move or remove ", companion);
@@ -237,7 +249,9 @@ void SeedFromFile(const std::string& path, MemoryKeyValueStore& target) {
 
 }  // namespace
 
-void SqliteKeyValueStore::DatabaseCloser::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteKeyValueStore::DatabaseCloser::operator()(sqlite3* db) const {
+    sqlite3_close_v2(db);
+}
 
 void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
@@ -245,7 +259,9 @@ void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement
 
 SqliteKeyValueStore::SqliteKeyValueStore(OpenKey, std::string path) : path(std::move(path)) {}
 
-SqliteKeyValueStore::~SqliteKeyValueStore() { Close(); }
+SqliteKeyValueStore::~SqliteKeyValueStore() {
+    Close();
+}
 
 std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path) {
     EnsureParentFolder(path);
@@ -294,13 +310,14 @@ int SqliteKeyValueStore::Execute(const char* sql, std::string* firstValue) const
 
 int SqliteKeyValueStore::Prepare(const char* sql, Statement& statement) const {
     sqlite3_stmt* raw = nullptr;
-    const int code = sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int code =
+        sqlite3_prepare_v3(db.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
     statement.reset(raw);
     return code;
 }
 
 SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Check(int code, std::string_view step,
-                                                             bool damagedOnError) const {
+                                                              bool damagedOnError) const {
     if (code == SQLITE_OK) return {};
     const Failure failure = IsDamage(code) || (damagedOnError && !IsLock(code))
                                 ? Failure::Damaged
@@ -348,7 +365,8 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
     // Judge an existing table before anything changes the file.
     TableShape shape = TableShape::Missing;
     if (!step(ReadTableShape(shape), "table check")) return result;
-    if (shape == TableShape::Unexpected) return fail(Failure::Damaged, "table kv has another shape");
+    if (shape == TableShape::Unexpected)
+        return fail(Failure::Damaged, "table kv has another shape");
     if (sqlite3_db_readonly(db.get(), "main") == 1) return fail(Failure::Unwritable, "read-only");
 
     // The journal mode is kept in the file, synchronous is per connection: set both every time.

@@ -17,7 +17,8 @@ RoutineWait& Prepare(Routine::Handle h, RoutineWait::Kind kind) {
     w.invert = false;
     w.predicate = nullptr;
     w.frame = engine.clock().frameCount;
-    w.fixedStep = engine.FixedStepCount();
+    // The fixed step to resume in: the next one, or the one after the step running now.
+    w.fixedStep = engine.FixedStepCount() + (engine.clock().inFixedStep ? 1 : 0);
     w.duringEndOfFrame = engine.routines().CurrentPhase() == RoutineScheduler::Phase::EndOfFrame;
     return w;
 }
@@ -61,7 +62,9 @@ void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     w.deadline = Engine::Current().clock().unscaledTicks + Time::ToTicks(seconds);
 }
 
-void NextFrame::await_suspend(Routine::Handle h) const { Prepare(h, RoutineWait::Kind::NextFrame); }
+void NextFrame::await_suspend(Routine::Handle h) const {
+    Prepare(h, RoutineWait::Kind::NextFrame);
+}
 
 void WaitForEndOfFrame::await_suspend(Routine::Handle h) const {
     Prepare(h, RoutineWait::Kind::EndOfFrame);

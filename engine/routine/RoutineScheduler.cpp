@@ -8,7 +8,9 @@ namespace parapet {
 
 RoutineScheduler::RoutineScheduler() = default;
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+    Clear();
+}
 
 void RoutineScheduler::Clear() {
     for (auto& e : entries)
@@ -27,8 +29,9 @@ RoutineScheduler::Entry* RoutineScheduler::Find(uint32_t id) {
 }
 
 const RoutineScheduler::Entry* RoutineScheduler::Find(uint32_t id) const {
-    auto it = std::lower_bound(entries.begin(), entries.end(), id,
-                               [](const std::unique_ptr<Entry>& e, uint32_t v) { return e->id < v; });
+    auto it =
+        std::lower_bound(entries.begin(), entries.end(), id,
+                         [](const std::unique_ptr<Entry>& e, uint32_t v) { return e->id < v; });
     return it != entries.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
@@ -153,15 +156,17 @@ bool RoutineScheduler::Ready(const Entry& e, Phase p, const Clock& clock,
         case K::Realtime:
             return p == Phase::Update && clock.frameCount > w.frame &&
                    clock.unscaledTicks >= w.deadline;
-        case K::NextFrame: return p == Phase::Update && clock.frameCount > w.frame;
+        case K::NextFrame:
+            return p == Phase::Update && clock.frameCount > w.frame;
         case K::Predicate:
-            return p == Phase::Update && clock.frameCount > w.frame &&
-                   (w.predicate() != w.invert);
+            return p == Phase::Update && clock.frameCount > w.frame && (w.predicate() != w.invert);
         case K::EndOfFrame:
             return p == Phase::EndOfFrame && (clock.frameCount > w.frame || !w.duringEndOfFrame);
-        case K::FixedStep: return p == Phase::FixedStep && fixedStepCount > w.fixedStep;
+        case K::FixedStep:
+            return p == Phase::FixedStep && fixedStepCount >= w.fixedStep;
         case K::None:
-        case K::Child: return false;
+        case K::Child:
+            return false;
     }
     return false;
 }

@@ -47,37 +47,69 @@ void GlobalValue::ResetRunValues() {
     isFirstOpenMainMenu = true;
 }
 
-int GlobalValue::SavedCoins() { return PlayerPrefs::GetInt(kCoins, kStartingCoins); }
-void GlobalValue::SavedCoins(int coins) { PlayerPrefs::SetInt(kCoins, coins); }
+int GlobalValue::SavedCoins() {
+    return PlayerPrefs::GetInt(kCoins, kStartingCoins);
+}
+void GlobalValue::SavedCoins(int coins) {
+    PlayerPrefs::SetInt(kCoins, coins);
+}
 
-int GlobalValue::LevelPass() { return PlayerPrefs::GetInt(kLevelReached, 0); }
-void GlobalValue::LevelPass(int level) { PlayerPrefs::SetInt(kLevelReached, level); }
+int GlobalValue::LevelPass() {
+    return PlayerPrefs::GetInt(kLevelReached, 0);
+}
+void GlobalValue::LevelPass(int level) {
+    PlayerPrefs::SetInt(kLevelReached, level);
+}
 
-int GlobalValue::LevelStar(int level) { return PlayerPrefs::GetInt(LevelStarKey(level).View(), 0); }
+int GlobalValue::LevelStar(int level) {
+    return PlayerPrefs::GetInt(LevelStarKey(level).View(), 0);
+}
 
 void GlobalValue::LevelStar(int level, int stars) {
     PlayerPrefs::SetInt(LevelStarKey(level).View(), stars);
 }
 
-int GlobalValue::ItemDoubleArrow() { return PlayerPrefs::GetInt(kItemDoubleArrow, kStartingItems); }
-void GlobalValue::ItemDoubleArrow(int count) { PlayerPrefs::SetInt(kItemDoubleArrow, count); }
+int GlobalValue::ItemDoubleArrow() {
+    return PlayerPrefs::GetInt(kItemDoubleArrow, kStartingItems);
+}
+void GlobalValue::ItemDoubleArrow(int count) {
+    PlayerPrefs::SetInt(kItemDoubleArrow, count);
+}
 
-int GlobalValue::ItemPoison() { return PlayerPrefs::GetInt(kItemPoison, kStartingItems); }
-void GlobalValue::ItemPoison(int count) { PlayerPrefs::SetInt(kItemPoison, count); }
+int GlobalValue::ItemPoison() {
+    return PlayerPrefs::GetInt(kItemPoison, kStartingItems);
+}
+void GlobalValue::ItemPoison(int count) {
+    PlayerPrefs::SetInt(kItemPoison, count);
+}
 
-int GlobalValue::ItemFreeze() { return PlayerPrefs::GetInt(kItemFreeze, kStartingItems); }
-void GlobalValue::ItemFreeze(int count) { PlayerPrefs::SetInt(kItemFreeze, count); }
+int GlobalValue::ItemFreeze() {
+    return PlayerPrefs::GetInt(kItemFreeze, kStartingItems);
+}
+void GlobalValue::ItemFreeze(int count) {
+    PlayerPrefs::SetInt(kItemFreeze, count);
+}
 
-int GlobalValue::UpgradeStrongWall() { return PlayerPrefs::GetInt(kUpgradeStrongWall, 0); }
-void GlobalValue::UpgradeStrongWall(int count) { PlayerPrefs::SetInt(kUpgradeStrongWall, count); }
+int GlobalValue::UpgradeStrongWall() {
+    return PlayerPrefs::GetInt(kUpgradeStrongWall, 0);
+}
+void GlobalValue::UpgradeStrongWall(int count) {
+    PlayerPrefs::SetInt(kUpgradeStrongWall, count);
+}
 
-float GlobalValue::StrongWallExtra() { return PlayerPrefs::GetFloat(kStrongWallExtra, 0.0f); }
+float GlobalValue::StrongWallExtra() {
+    return PlayerPrefs::GetFloat(kStrongWallExtra, 0.0f);
+}
 
 void GlobalValue::StrongWallExtra(float fraction) {
     PlayerPrefs::SetFloat(kStrongWallExtra, fraction);
 }
 
-bool GlobalValue::isNewGame() { return PlayerPrefs::GetInt(kIsNewGame, 0) == 0; }
-void GlobalValue::isNewGame(bool value) { PlayerPrefs::SetInt(kIsNewGame, value ? 0 : 1); }
+bool GlobalValue::isNewGame() {
+    return PlayerPrefs::GetInt(kIsNewGame, 0) == 0;
+}
+void GlobalValue::isNewGame(bool value) {
+    PlayerPrefs::SetInt(kIsNewGame, value ? 0 : 1);
+}
 
 }  // namespace parapet

@@ -6,13 +6,16 @@
 
 namespace parapet::test {
 
-std::string EngineFixture::ContentRoot() { return std::string(PARAPET_SOURCE_DIR) + "/content"; }
+std::string EngineFixture::ContentRoot() {
+    return std::string(PARAPET_SOURCE_DIR) + "/content";
+}
 
-EngineFixture::EngineFixture() {
+EngineFixture::EngineFixture(Options options) {
     Log::SetStderrEnabled(false);
     EngineConfig config;
     config.contentRoot = ContentRoot();
     config.seed = 12345;
+    config.developer = options.developer;
     auto audioBackend = std::make_unique<NullAudioBackend>();
     nullAudio = audioBackend.get();
     config.audio = std::move(audioBackend);

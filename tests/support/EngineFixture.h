@@ -19,7 +19,11 @@ namespace parapet::test {
 // Content comes from the repository's content/ folder unless a test names another.
 class EngineFixture : public ::testing::Test {
 protected:
-    EngineFixture();
+    struct Options {
+        bool developer = false;
+    };
+    EngineFixture() : EngineFixture(Options{}) {}
+    explicit EngineFixture(Options options);
     ~EngineFixture() override;
 
     Engine& engine() { return *eng; }

@@ -358,32 +358,33 @@ TEST_P(SqliteDamagedFileTest, IsMovedAsideAndANewFileStarted) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SqliteDamagedFileTest,
-    ::testing::Values(
-        DamagedFile{"Garbage",
-                    [](const std::string& path) {
-                        WriteBytes(path, std::string(8192, '\x5a'));
-                        WriteBytes(path + "-wal", "not a journal either");
-                    }},
-        DamagedFile{"TornPages",
-                    [](const std::string& path) {
-                        {
-                            auto store = SqliteKeyValueStore::Open(path);
-                            for (int i = 0; i < 500; ++i)
-                                store->SetString("key" + std::to_string(i), std::string(200, 'v'));
-                        }
-                        std::string bytes = ReadBytes(path);
-                        for (std::size_t i = 4096; i < bytes.size(); ++i) bytes[i] = '\x07';
-                        WriteBytes(path, bytes);
-                    }},
-        DamagedFile{"LooseTable",
-                    [](const std::string& path) {
-                        RawConnection(path).Exec("CREATE TABLE kv (key TEXT, value)");
-                    }},
-        DamagedFile{"ViewInsteadOfTable",
-                    [](const std::string& path) {
-                        RawConnection(path).Exec(
-                            "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value");
-                    }}),
+    ::testing::Values(DamagedFile{"Garbage",
+                                  [](const std::string& path) {
+                                      WriteBytes(path, std::string(8192, '\x5a'));
+                                      WriteBytes(path + "-wal", "not a journal either");
+                                  }},
+                      DamagedFile{"TornPages",
+                                  [](const std::string& path) {
+                                      {
+                                          auto store = SqliteKeyValueStore::Open(path);
+                                          for (int i = 0; i < 500; ++i)
+                                              store->SetString("key" + std::to_string(i),
+                                                               std::string(200, 'v'));
+                                      }
+                                      std::string bytes = ReadBytes(path);
+                                      for (std::size_t i = 4096; i < bytes.size(); ++i)
+                                          bytes[i] = '\x07';
+                                      WriteBytes(path, bytes);
+                                  }},
+                      DamagedFile{"LooseTable",
+                                  [](const std::string& path) {
+                                      RawConnection(path).Exec("CREATE TABLE kv (key TEXT, value)");
+                                  }},
+                      DamagedFile{"ViewInsteadOfTable",
+                                  [](const std::string& path) {
+                                      RawConnection(path).Exec(
+                                          "CREATE VIEW kv AS SELECT 'a' AS key, 1 AS value");
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Root may write files whatever their mode: then these cases cannot be set up.

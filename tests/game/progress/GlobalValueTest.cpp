@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/platform/MemoryKeyValueStore.h"
@@ -52,7 +52,8 @@ struct IntEntry {
 
 TEST_F(GlobalValueTest, EachAccessorReadsAndWritesItsOwnIntEntry) {
     const IntEntry entries[] = {
-        {"Coins", [] { return GlobalValue::SavedCoins(); }, [](int v) { GlobalValue::SavedCoins(v); }},
+        {"Coins", [] { return GlobalValue::SavedCoins(); },
+         [](int v) { GlobalValue::SavedCoins(v); }},
         {"LevelReached", [] { return GlobalValue::LevelPass(); },
          [](int v) { GlobalValue::LevelPass(v); }},
         {"LevelStars7", [] { return GlobalValue::LevelStar(7); },
@@ -141,8 +142,8 @@ TEST_F(GlobalValueTest, RunValuesStartFreshAndAreNotSaved) {
 
 TEST(GlobalValueSaveFileTest, ProgressSurvivesARestart) {
     Log::SetStderrEnabled(false);
-    const std::string path = ::testing::TempDir() + "parapet-progress-" +
-                             std::to_string(getpid()) + "/save.db";
+    const std::string path =
+        ::testing::TempDir() + "parapet-progress-" + std::to_string(getpid()) + "/save.db";
     std::filesystem::remove_all(std::filesystem::path(path).parent_path());
     {
         auto file = SqliteKeyValueStore::Open(path);
