@@ -2,10 +2,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogFileSink.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -31,6 +33,7 @@ void PrintUsage() {
         "  --report json         print a JSON report when the run ends\n"
         "  --content DIR         content folder (default: ./content next to the sources)\n"
         "  --size WxH            window size (default 1280x720)\n"
+        "  --log FILE            also write the log to FILE\n"
         "  --dev                 developer shortcuts (they erase saved progress)\n"
         "  --help                this text");
 }
@@ -47,11 +50,16 @@ std::string JsonEscape(const std::string& s) {
 
 const char* StateName(GameState s) {
     switch (s) {
-        case GameState::Menu: return "Menu";
-        case GameState::Playing: return "Playing";
-        case GameState::GameOver: return "GameOver";
-        case GameState::Success: return "Success";
-        case GameState::Pause: return "Pause";
+        case GameState::Menu:
+            return "Menu";
+        case GameState::Playing:
+            return "Playing";
+        case GameState::GameOver:
+            return "GameOver";
+        case GameState::Success:
+            return "Success";
+        case GameState::Pause:
+            return "Pause";
     }
     return "?";
 }
@@ -62,9 +70,10 @@ void PrintReport(Application& app) {
                 JsonEscape(SceneManager::GetActiveScene().name()).c_str(), app.framesRun(),
                 static_cast<double>(Time::time()), static_cast<double>(Time::timeScale()));
     if (GameManager* gm = GameManager::Instance) {
-        std::printf(", \"battle\": {\"state\": \"%s\", \"currentExp\": %d, \"levelStarGot\": %d, "
-                    "\"listeners\": %zu}",
-                    StateName(gm->State), gm->currentExp, gm->levelStarGot, gm->listeners.size());
+        std::printf(
+            ", \"battle\": {\"state\": \"%s\", \"currentExp\": %d, \"levelStarGot\": %d, "
+            "\"listeners\": %zu}",
+            StateName(gm->State), gm->currentExp, gm->levelStarGot, gm->listeners.size());
     }
     std::printf("}\n");
     (void)e;
@@ -76,6 +85,7 @@ int main(int argc, char** argv) {
     AppOptions opts;
     opts.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
     bool report = false;
+    std::string logPath;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         auto value = [&](const char* what) -> std::string {
@@ -90,7 +100,8 @@ int main(int argc, char** argv) {
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
             if (!end || *end != '\0') {
-                std::fprintf(stderr, "parapet: %s needs %s, got '%s'\n", a.c_str(), what, v.c_str());
+                std::fprintf(stderr, "parapet: %s needs %s, got '%s'\n", a.c_str(), what,
+                             v.c_str());
                 std::exit(2);
             }
             return d;
@@ -126,6 +137,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "parapet: --size needs WxH, at least 320x240\n");
                 return 2;
             }
+        } else if (a == "--log") {
+            logPath = value("a file path");
         } else if (a == "--dev") {
             opts.developer = true;
         } else if (a == "--help" || a == "-h") {
@@ -138,6 +151,8 @@ int main(int argc, char** argv) {
         }
     }
 
+    std::unique_ptr<LogFileSink> logFile;
+    if (!logPath.empty()) logFile = std::make_unique<LogFileSink>(logPath);
     Application app(opts);
     const int code = app.Run([](Engine& engine) { RegisterGameComponents(engine.components()); });
     if (report && app.engine()) PrintReport(app);
