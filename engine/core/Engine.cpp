@@ -62,8 +62,12 @@ Engine::~Engine() {
     currentEngine = previous;
 }
 
-Engine& Engine::Current() { return *currentEngine; }
-bool Engine::HasCurrent() { return currentEngine != nullptr; }
+Engine& Engine::Current() {
+    return *currentEngine;
+}
+bool Engine::HasCurrent() {
+    return currentEngine != nullptr;
+}
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) {
     modules.push_back(std::move(module));
@@ -119,7 +123,8 @@ void Engine::Frame(int64_t unscaledTicks) {
     for (int step = 0; step < fixedStepsDue; ++step) {
         clockState.inFixedStep = true;
         clockState.fixedTimeTicks += Time::kFixedStepTicks;
-        forScenes([](Scene& s) { s.ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); });
+        forScenes(
+            [](Scene& s) { s.ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); });
         routineScheduler.Tick(RoutineScheduler::Phase::FixedStep, clockState, fixedSteps);
         forScenes([&](Scene& s) {
             for (auto& m : modules) m->FixedStep(s);
@@ -131,6 +136,7 @@ void Engine::Frame(int64_t unscaledTicks) {
 
     // 3. Start, 4. Update
     forScenes([](Scene& s) { s.RunStarts(); });
+    for (auto& m : modules) m->BeginUpdate();
     forScenes([](Scene& s) {
         s.ForEachActiveComponent([](Component& c) { c.Update(); });
         s.MergeAdded();
@@ -154,6 +160,7 @@ void Engine::Frame(int64_t unscaledTicks) {
 
     // 8. render
     for (auto& m : modules) m->Render();
+    for (auto& m : modules) m->Present();
 
     // 9. end of frame
     routineScheduler.Tick(RoutineScheduler::Phase::EndOfFrame, clockState, fixedSteps);

@@ -28,8 +28,10 @@ class EngineModule {
 public:
     virtual ~EngineModule() = default;
     virtual void FixedStep(Scene&) {}  // after FixedUpdate and the fixed-step routines
+    virtual void BeginUpdate() {}      // after Start, before Update (pointer events)
     virtual void Animate(Scene&) {}    // after Update and the due routines
-    virtual void Render() {}           // after LateUpdate
+    virtual void Render() {}           // after LateUpdate, in the order the modules were added
+    virtual void Present() {}          // after every module has drawn (screenshots, flip)
     virtual void SceneUnloading(Scene&) {}
 };
 
@@ -42,7 +44,7 @@ struct EngineConfig {
     std::string contentRoot;  // folder holding project.json, scenes/, prefabs/, Resources/ ...
     uint32_t seed = 1;
     bool headless = true;
-    bool developer = false;  // developer shortcuts (they erase saved progress)
+    bool developer = false;                // developer shortcuts (they erase saved progress)
     std::unique_ptr<KeyValueStore> store;  // in memory when empty
     std::unique_ptr<AudioBackend> audio;   // null backend when empty
     std::unique_ptr<Platform> platform;    // desktop services when empty

@@ -377,10 +377,12 @@ void BuildComponents(BuildContext& ctx, const std::string& where, const json& o,
             else
                 ctx.Error(cwhere, ": field 'enabled': expected a bool");
         }
+        // Added first, so fields that live on the object (a UI element's position) have it.
+        Component* added = go.AddComponent(std::move(component));
+        if (!added) continue;
         JsonFieldReader reader(ctx, c, cwhere);
-        component->Reflect(reader);
+        added->Reflect(reader);
         reader.ReportUnknown({"type", "enabled"});
-        go.AddComponent(std::move(component));
     }
 }
 

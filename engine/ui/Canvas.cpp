@@ -1,0 +1,25 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/data/Fields.h"
+
+namespace parapet {
+
+float Canvas::ScaleFor(Vector2 screen) const {
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || screen.x <= 0 || screen.y <= 0)
+        return 1.0f;
+    // Blend in log space, so a screen twice as wide and half as tall keeps the design size.
+    const float w = std::log2(screen.x / referenceResolution.x);
+    const float h = std::log2(screen.y / referenceResolution.y);
+    return std::exp2(w + (h - w) * Mathf::Clamp01(matchWidthOrHeight));
+}
+
+void Canvas::Reflect(Fields& f) {
+    f("referenceResolution", referenceResolution);
+    f("matchWidthOrHeight", matchWidthOrHeight);
+    f("sortingOrder", sortingOrder);
+}
+
+}  // namespace parapet

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/core/Component.h"
+
+namespace parapet {
+
+// Fades and locks a whole panel: alpha, interactable and blocksRaycasts multiply down the tree.
+class CanvasGroup final : public Component {
+public:
+    float alpha = 1.0f;
+    bool interactable = true;
+    bool blocksRaycasts = true;
+
+    void Reflect(Fields& f) override;
+};
+
+}  // namespace parapet

@@ -1,0 +1,160 @@
+#include "engine/ui/UiModule.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/PointerHandlers.h"
+#include "engine/ui/UiPainter.h"
+
+namespace parapet {
+
+namespace {
+
+template <class T>
+T* HandlerFrom(GameObject* go) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+        for (const auto& c : t->gameObject().Components())
+            if (c->isActiveAndEnabled())
+                if (T* h = dynamic_cast<T*>(c.get())) return h;
+    }
+    return nullptr;
+}
+
+GameObject* OwnerOf(void* handler, GameObject* from) {
+    for (Transform* t = from ? &from->transform() : nullptr; t; t = t->parent())
+        for (const auto& c : t->gameObject().Components())
+            if (dynamic_cast<void*>(c.get()) == handler) return &t->gameObject();
+    return nullptr;
+}
+
+}  // namespace
+
+bool UiModule::IsPointerOverUI() {
+    if (!Engine::HasCurrent()) return false;
+    UiModule* m = Engine::Current().GetModule<UiModule>();
+    return m && m->pointerOverUI;
+}
+
+Vector2 UiModule::ScreenSize() const {
+    if (Application* app = Application::Current())
+        if (auto* r = static_cast<SDL_Renderer*>(app->NativeRenderer())) {
+            int w = 0, h = 0;
+            if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0)
+                return {static_cast<float>(w), static_cast<float>(h)};
+        }
+    return Engine::Current().input().screenSize;
+}
+
+void UiModule::Walk(UiPainter* painter) {
+    hits.clear();
+    canvases.clear();
+    SceneManager& sm = Engine::Current().scenes();
+    sm.persistent().FindObjectsOfType(canvases);
+    sm.active().FindObjectsOfType(canvases);
+    // Nested canvases are laid out as elements of the outer one.
+    std::erase_if(canvases, [](Canvas* c) {
+        for (Transform* t = c->transform().parent(); t; t = t->parent())
+            if (t->gameObject().GetComponent<Canvas>()) return true;
+        return false;
+    });
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    const Vector2 screen = ScreenSize();
+    for (Canvas* canvas : canvases) {
+        GameObject& go = canvas->gameObject();
+        const float scale = canvas->ScaleFor(screen);
+        const UiRect full{{0, 0}, screen};
+        float alpha = 1.0f;
+        bool blocks = true;
+        if (auto* group = go.GetComponent<CanvasGroup>()) {
+            alpha = group->alpha;
+            blocks = group->blocksRaycasts;
+        }
+        if (auto* rt = go.GetComponent<RectTransform>()) rt->LayoutAsRoot(full, scale);
+        for (int i = 0; i < go.transform().childCount(); ++i)
+            WalkElement(go.transform().GetChild(i)->gameObject(), full, scale, alpha, blocks,
+                        painter);
+    }
+}
+
+void UiModule::WalkElement(GameObject& go, const UiRect& parentRect, float parentScale, float alpha,
+                           bool blocks, UiPainter* painter) {
+    if (!go.activeInHierarchy()) return;
+    auto* rt = go.GetComponent<RectTransform>();
+    if (!rt) return;  // not a UI element: nothing under it is laid out
+    rt->Layout(parentRect, parentScale);
+    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled()) {
+        alpha *= group->alpha;
+        blocks = blocks && group->blocksRaycasts;
+    }
+    for (const auto& c : go.Components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->isActiveAndEnabled()) continue;
+        if (painter && alpha > 0.0f) g->Draw(*painter, *rt, alpha);
+        if (g->raycastTarget && blocks) hits.push_back({g, rt->rect()});
+    }
+    Transform& t = go.transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        WalkElement(t.GetChild(i)->gameObject(), rt->rect(), rt->scale(), alpha, blocks, painter);
+}
+
+GameObject* UiModule::HitAt(Vector2 p) const {
+    for (auto it = hits.rbegin(); it != hits.rend(); ++it)
+        if (it->rect.Contains(p)) return &it->graphic->gameObject();
+    return nullptr;
+}
+
+void UiModule::BeginUpdate() {
+    Walk(nullptr);
+    InputSystem& input = Engine::Current().input();
+    // Window coordinates to output pixels (they differ on high-density screens).
+    const Vector2 screen = ScreenSize();
+    const Vector2 window = input.screenSize;
+    Vector2 p = input.mousePosition();
+    if (window.x > 0 && window.y > 0) p = {p.x * screen.x / window.x, p.y * screen.y / window.y};
+    GameObject* over = HitAt(p);
+    pointerOverUI = over != nullptr;
+
+    if (input.GetMouseButtonDown(0)) {
+        pressed = nullptr;
+        if (over) {
+            if (auto* down = HandlerFrom<IPointerDownHandler>(over)) {
+                pressed = OwnerOf(dynamic_cast<void*>(down), over);
+                down->OnPointerDown();
+            } else if (auto* click = HandlerFrom<IPointerClickHandler>(over)) {
+                pressed = OwnerOf(dynamic_cast<void*>(click), over);
+            }
+        }
+    }
+    GameObject* pressedObject = pressed.Get();
+    if (pressedObject && input.GetMouseButton(0))
+        if (auto* drag = HandlerFrom<IDragHandler>(pressedObject)) drag->OnDrag(p.x, p.y);
+    if (input.GetMouseButtonUp(0) && pressedObject) {
+        pressed = nullptr;
+        if (auto* up = HandlerFrom<IPointerUpHandler>(pressedObject)) up->OnPointerUp();
+        // A click when the release lands on the element that took the press.
+        IPointerClickHandler* releasedOn = over ? HandlerFrom<IPointerClickHandler>(over) : nullptr;
+        if (releasedOn && releasedOn == HandlerFrom<IPointerClickHandler>(pressedObject))
+            releasedOn->OnPointerClick();
+    }
+}
+
+void UiModule::Render() {
+    Application* app = Application::Current();
+    auto* r = app ? static_cast<SDL_Renderer*>(app->NativeRenderer()) : nullptr;
+    if (!r) return;
+    const Vector2 screen = ScreenSize();
+    UiPainter painter(r, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Walk(&painter);
+}
+
+}  // namespace parapet

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/ui/RectTransform.h"
+
+namespace parapet {
+
+class Canvas;
+class Graphic;
+class GameObject;
+class UiPainter;
+
+// Lays out, draws and routes the pointer to every canvas of the loaded scenes. Canvases draw
+// after the world, by sorting order; inside a canvas, parents before children, siblings in order,
+// so later elements are on top and take the pointer first.
+class UiModule final : public EngineModule {
+public:
+    void BeginUpdate() override;
+    void Render() override;
+
+    // True while the pointer is over an element that blocks touches (so world touches skip it).
+    static bool IsPointerOverUI();
+    // The screen size the UI lays out for (the output's, or 1280x720 without one).
+    Vector2 ScreenSize() const;
+    // Lays every canvas out now (tests read rects without drawing).
+    void LayoutNow() { Walk(nullptr); }
+
+private:
+    struct Hit {
+        Graphic* graphic;
+        UiRect rect;
+    };
+    void Walk(UiPainter* painter);
+    void WalkElement(GameObject& go, const UiRect& parentRect, float parentScale, float alpha,
+                     bool blocks, UiPainter* painter);
+    GameObject* HitAt(Vector2 screenPoint) const;
+
+    std::vector<Canvas*> canvases;
+    std::vector<Hit> hits;
+    Ref<GameObject> pressed;  // the object whose handlers took the press
+    bool pointerOverUI = false;
+};
+
+}  // namespace parapet
