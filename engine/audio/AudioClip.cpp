@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/audio/OggDecoder.h"
+#include "engine/audio/PcmConverter.h"
 #include "engine/core/Log.h"
 
 namespace parapet {
@@ -14,43 +15,20 @@ namespace {
 
 std::atomic<uint64_t> nextClipId{1};
 
-struct AudioStreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
-using AudioStreamPtr = std::unique_ptr<SDL_AudioStream, AudioStreamDeleter>;
-
 struct WavBufferDeleter {
     void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
 };
 using WavBufferPtr = std::unique_ptr<Uint8, WavBufferDeleter>;
 
-// Converts raw audio of any SDL format to int16 at the engine rate; mono stays mono, the rest
-// becomes stereo. Empty on failure, with the reason in SDL_GetError.
-std::vector<int16_t> ConvertToEngineFormat(const void* data, int byteCount, SDL_AudioFormat format,
+// Any SDL format to int16 at the engine rate; mono stays mono, the rest becomes stereo.
+// Empty on failure, with the reason in SDL_GetError.
+std::vector<int16_t> ConvertToEngineFormat(std::span<const std::byte> data, SDL_AudioFormat format,
                                            int channels, int frequency, int& outChannels) {
     outChannels = channels == 1 ? 1 : 2;
-    std::vector<int16_t> out;
-    if (format == AUDIO_S16SYS && channels == outChannels && frequency == AudioClip::kFrequency) {
-        out.resize(static_cast<std::size_t>(byteCount) / sizeof(int16_t));
-        std::memcpy(out.data(), data, out.size() * sizeof(int16_t));
-        return out;
-    }
-    AudioStreamPtr stream(SDL_NewAudioStream(format, static_cast<Uint8>(channels), frequency,
-                                             AUDIO_S16SYS, static_cast<Uint8>(outChannels),
-                                             AudioClip::kFrequency));
-    if (!stream) return out;
-    if (SDL_AudioStreamPut(stream.get(), data, byteCount) != 0) return out;
-    if (SDL_AudioStreamFlush(stream.get()) != 0) return out;
-    const int available = SDL_AudioStreamAvailable(stream.get());
-    out.resize(static_cast<std::size_t>(available) / sizeof(int16_t));
-    const int got = SDL_AudioStreamGet(stream.get(), out.data(), available);
-    if (got < 0) {
-        out.clear();
-        return out;
-    }
-    out.resize(static_cast<std::size_t>(got) / sizeof(int16_t));
-    // A frame is whole or not at all.
-    out.resize(out.size() - out.size() % static_cast<std::size_t>(outChannels));
+    const std::vector<uint8_t> bytes = PcmConverter::Convert(
+        data, {format, channels, frequency}, {AUDIO_S16SYS, outChannels, AudioClip::kFrequency});
+    std::vector<int16_t> out(bytes.size() / sizeof(int16_t));
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(int16_t));
     return out;
 }
 
@@ -63,6 +41,7 @@ bool StartsWith(std::span<const std::byte> bytes, std::string_view magic) {
 
 AudioClip::AudioClip(std::string_view name, int channels, std::vector<int16_t> samples)
     : name(name), id(nextClipId++), channels(channels == 2 ? 2 : 1), samples(std::move(samples)) {
+    SetAssetName(name);
     if (this->samples.size() % static_cast<std::size_t>(this->channels) != 0)
         this->samples.pop_back();
 }
@@ -80,9 +59,8 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string_view name,
         return nullptr;
     }
     int outChannels = 0;
-    std::vector<int16_t> converted =
-        ConvertToEngineFormat(samples.data(), static_cast<int>(samples.size_bytes()),
-                              AUDIO_S16SYS, channels, frequency, outChannels);
+    std::vector<int16_t> converted = ConvertToEngineFormat(std::as_bytes(samples), AUDIO_S16SYS,
+                                                           channels, frequency, outChannels);
     if (converted.empty()) {
         Log::Error("Audio clip '", name, "' could not be converted: ", SDL_GetError());
         return nullptr;
@@ -115,8 +93,9 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view name,
         return nullptr;
     }
     int outChannels = 0;
-    std::vector<int16_t> converted = ConvertToEngineFormat(
-        buffer.get(), static_cast<int>(length), spec.format, spec.channels, spec.freq, outChannels);
+    std::vector<int16_t> converted =
+        ConvertToEngineFormat(std::as_bytes(std::span<const Uint8>(buffer.get(), length)),
+                              spec.format, spec.channels, spec.freq, outChannels);
     if (converted.empty()) {
         Log::Error("Audio clip '", name, "': WAV data could not be converted: ", SDL_GetError());
         return nullptr;

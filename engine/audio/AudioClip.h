@@ -24,8 +24,9 @@ public:
 
     // PCM at any rate and channel count; resampled to kFrequency, more than two channels mixed
     // down to stereo. Returns nullptr (logged) when it cannot be converted.
-    static std::shared_ptr<AudioClip> FromPcm(std::string_view name, std::span<const int16_t> samples,
-                                              int channels, int frequency);
+    static std::shared_ptr<AudioClip> FromPcm(std::string_view name,
+                                              std::span<const int16_t> samples, int channels,
+                                              int frequency);
     // RIFF WAV in any format SDL reads (PCM 8/16/24/32, float, ADPCM, a-law, mu-law).
     static std::shared_ptr<AudioClip> LoadWav(std::string_view name,
                                               std::span<const std::byte> fileBytes);

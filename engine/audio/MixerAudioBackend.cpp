@@ -5,11 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/PcmConverter.h"
 #include "engine/core/Log.h"
 
 namespace parapet {
@@ -23,43 +23,21 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::min(volume, 1.0f) * MIX_MAX_VOLUME));
 }
 
-struct AudioStreamDeleter {
-    void operator()(SDL_AudioStream* stream) const { SDL_FreeAudioStream(stream); }
-};
-
 // Our int16 PCM at the engine rate, in whatever format the device opened with.
-bool ConvertForDevice(const AudioClip& clip, int frequency, SDL_AudioFormat format, int channels,
-                      std::vector<uint8_t>& out) {
+std::vector<uint8_t> ConvertForDevice(const AudioClip& clip, int frequency, SDL_AudioFormat format,
+                                      int channels) {
     const std::span<const int16_t> samples = clip.Samples();
-    if (frequency == AudioClip::kFrequency && format == AUDIO_S16SYS &&
-        channels == clip.Channels()) {
-        out.resize(samples.size_bytes());
-        std::memcpy(out.data(), samples.data(), out.size());
-        return true;
-    }
-    std::unique_ptr<SDL_AudioStream, AudioStreamDeleter> stream(
-        SDL_NewAudioStream(AUDIO_S16SYS, static_cast<Uint8>(clip.Channels()),
-                           AudioClip::kFrequency, format, static_cast<Uint8>(channels), frequency));
-    if (!stream) return false;
-    if (SDL_AudioStreamPut(stream.get(), samples.data(), static_cast<int>(samples.size_bytes())) !=
-            0 ||
-        SDL_AudioStreamFlush(stream.get()) != 0) {
-        return false;
-    }
-    out.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream.get())));
-    const int got = SDL_AudioStreamGet(stream.get(), out.data(), static_cast<int>(out.size()));
-    if (got < 0) return false;
-    const std::size_t frameBytes =
-        static_cast<std::size_t>(SDL_AUDIO_BITSIZE(format) / 8) * static_cast<std::size_t>(channels);
-    out.resize(static_cast<std::size_t>(got) - static_cast<std::size_t>(got) % frameBytes);
-    return true;
+    return PcmConverter::Convert(std::as_bytes(samples),
+                                 {AUDIO_S16SYS, clip.Channels(), AudioClip::kFrequency},
+                                 {format, channels, frequency});
 }
 
 }  // namespace
 
 std::unique_ptr<AudioBackend> MixerAudioBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::Warning("Audio device could not be opened (", SDL_GetError(), "); the game runs silent");
+        Log::Warning("Audio device could not be opened (", SDL_GetError(),
+                     "); the game runs silent");
         return std::make_unique<NullAudioBackend>(false);
     }
     if (Mix_OpenAudio(AudioClip::kFrequency, AUDIO_S16SYS, 2, kDeviceBufferFrames) != 0) {
@@ -93,7 +71,9 @@ MixerAudioBackend::~MixerAudioBackend() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const { Mix_FreeChunk(chunk); }
+void MixerAudioBackend::ChunkDeleter::operator()(Mix_Chunk* chunk) const {
+    Mix_FreeChunk(chunk);
+}
 
 Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     ++playCount;
@@ -104,8 +84,8 @@ Mix_Chunk* MixerAudioBackend::ChunkFor(const AudioClip& clip) {
     }
     CachedChunk entry;
     entry.lastUse = playCount;
-    if (!ConvertForDevice(clip, deviceFrequency, deviceFormat, deviceChannels, entry.pcm) ||
-        entry.pcm.empty()) {
+    entry.pcm = ConvertForDevice(clip, deviceFrequency, deviceFormat, deviceChannels);
+    if (entry.pcm.empty()) {
         Log::Error("Audio clip '", clip.name,
                    "' could not be converted for the audio device: ", SDL_GetError());
     } else {
@@ -171,11 +151,13 @@ void MixerAudioBackend::PlayOneShot(const AudioClip& clip, int /*sourceId*/, flo
             if (freeChannel < 0) freeChannel = i;
             continue;
         }
-        if (oldestEffect < 0 || c.started < channels[static_cast<std::size_t>(oldestEffect)].started)
+        if (oldestEffect < 0 ||
+            c.started < channels[static_cast<std::size_t>(oldestEffect)].started)
             oldestEffect = i;
         if (c.clipId == clip.Id()) {
             ++copies;
-            if (oldestCopy < 0 || c.started < channels[static_cast<std::size_t>(oldestCopy)].started)
+            if (oldestCopy < 0 ||
+                c.started < channels[static_cast<std::size_t>(oldestCopy)].started)
                 oldestCopy = i;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -15,7 +16,11 @@ namespace parapet {
 // a few reserved channels while it has one. Clips are converted to the device's format once,
 // when first played, and kept until the backend closes or the cache needs the room.
 class MixerAudioBackend : public AudioBackend {
-    struct Key {};  // only Open constructs
+    // Only Open can make one: the constructor is public for make_unique but needs this key.
+    class Key {
+        Key() = default;
+        friend class MixerAudioBackend;
+    };
 
 public:
     static constexpr int kEffectChannels = 24;

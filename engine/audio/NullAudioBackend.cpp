@@ -17,16 +17,22 @@ void NullAudioBackend::PlayVoice(int sourceId, const AudioClip& clip, bool loop,
     if (recordHistory) history.push_back({clip.name, sourceId, volume, false});
 }
 
-void NullAudioBackend::StopVoice(int sourceId) { voices.erase(sourceId); }
+void NullAudioBackend::StopVoice(int sourceId) {
+    voices.erase(sourceId);
+}
 
 void NullAudioBackend::SetVoiceVolume(int sourceId, float volume) {
     const auto it = voices.find(sourceId);
     if (it != voices.end()) it->second.volume = volume;
 }
 
-bool NullAudioBackend::IsVoicePlaying(int sourceId) const { return voices.contains(sourceId); }
+bool NullAudioBackend::IsVoicePlaying(int sourceId) const {
+    return voices.contains(sourceId);
+}
 
-void NullAudioBackend::StopAll() { voices.clear(); }
+void NullAudioBackend::StopAll() {
+    voices.clear();
+}
 
 int NullAudioBackend::Count(std::string_view clipName) const {
     return static_cast<int>(std::count_if(history.begin(), history.end(),

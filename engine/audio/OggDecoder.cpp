@@ -1,75 +1,132 @@
 #include "engine/audio/OggDecoder.h"
 
-#include <climits>
-#include <memory>
-#include <string_view>
+#include <vorbis/vorbisfile.h>
 
-// stb_vorbis (Debian's libstb-dev) carries its decoder in the header; it is compiled here and
-// nowhere else.
-#define STB_VORBIS_NO_STDIO
-#define STB_VORBIS_NO_PUSHDATA_API
-#include <stb/stb_vorbis.h>
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
 
 namespace parapet {
 
 namespace {
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* vorbis) const { stb_vorbis_close(vorbis); }
+// Longer than any sound a game should hold decoded in memory; also bounds what a corrupt file
+// can make us allocate.
+constexpr long long kMaxSeconds = 600;
+
+// libvorbisfile reads through these from our span instead of from a FILE.
+struct MemoryReader {
+    std::span<const std::byte> bytes;
+    std::size_t position = 0;
 };
 
-std::string VorbisError(int code) {
+size_t Read(void* destination, size_t size, size_t count, void* source) {
+    auto& reader = *static_cast<MemoryReader*>(source);
+    if (size == 0) return 0;
+    const std::size_t items = std::min(count, (reader.bytes.size() - reader.position) / size);
+    std::memcpy(destination, reader.bytes.data() + reader.position, items * size);
+    reader.position += items * size;
+    return items;
+}
+
+int Seek(void* source, ogg_int64_t offset, int whence) {
+    auto& reader = *static_cast<MemoryReader*>(source);
+    const auto size = static_cast<ogg_int64_t>(reader.bytes.size());
+    ogg_int64_t target = offset;
+    if (whence == SEEK_CUR) target += static_cast<ogg_int64_t>(reader.position);
+    if (whence == SEEK_END) target += size;
+    if (target < 0 || target > size) return -1;
+    reader.position = static_cast<std::size_t>(target);
+    return 0;
+}
+
+long Tell(void* source) {
+    return static_cast<long>(static_cast<MemoryReader*>(source)->position);
+}
+
+std::string VorbisError(long code) {
     switch (code) {
-        case VORBIS_outofmem: return "out of memory";
-        case VORBIS_unexpected_eof: return "file ends early";
-        case VORBIS_invalid_setup:
-        case VORBIS_invalid_stream:
-        case VORBIS_invalid_first_page:
-        case VORBIS_invalid_stream_structure_version: return "malformed stream";
-        case VORBIS_missing_capture_pattern: return "no Ogg page found";
-        case VORBIS_invalid_api_mixing:
-        case VORBIS_feature_not_supported: return "unsupported Vorbis feature";
-        default: return "decoder error " + std::to_string(code);
+        case OV_ENOTVORBIS:
+            return "not Vorbis data";
+        case OV_EBADHEADER:
+            return "bad Vorbis header";
+        case OV_EVERSION:
+            return "unsupported Vorbis version";
+        case OV_EREAD:
+            return "file ends early";
+        case OV_EFAULT:
+            return "decoder fault";
+        case OV_EBADLINK:
+            return "damaged stream";
+        default:
+            return "decoder error " + std::to_string(code);
     }
 }
+
+// Closes the decoder however Decode returns; only armed once ov_open_callbacks succeeded.
+struct VorbisFileCloser {
+    OggVorbis_File* file = nullptr;
+    ~VorbisFileCloser() {
+        if (file) ov_clear(file);
+    }
+};
 
 }  // namespace
 
 OggDecoder::Result OggDecoder::Decode(std::span<const std::byte> fileBytes) {
     Result result;
-    if (fileBytes.empty() || fileBytes.size() > static_cast<std::size_t>(INT_MAX)) {
-        result.error = fileBytes.empty() ? "file is empty" : "file is too large";
+    if (fileBytes.empty()) {
+        result.error = "file is empty";
         return result;
     }
-    int errorCode = 0;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
-        stb_vorbis_open_memory(reinterpret_cast<const unsigned char*>(fileBytes.data()),
-                               static_cast<int>(fileBytes.size()), &errorCode, nullptr));
-    if (!vorbis) {
-        result.error = VorbisError(errorCode);
+    MemoryReader reader{fileBytes};
+    const ov_callbacks callbacks{Read, Seek, nullptr, Tell};
+    OggVorbis_File file;
+    const int opened = ov_open_callbacks(&reader, &file, nullptr, 0, callbacks);
+    if (opened != 0) {
+        result.error = VorbisError(opened);
         return result;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels < 1 || info.sample_rate == 0) {
+    VorbisFileCloser closer{&file};
+
+    const vorbis_info* info = ov_info(&file, -1);
+    if (!info || info->channels < 1 || info->rate < 1) {
         result.error = "no audio channels";
         return result;
     }
-    result.channels = info.channels;
-    result.frequency = static_cast<int>(info.sample_rate);
+    result.channels = info->channels;
+    result.frequency = static_cast<int>(info->rate);
+    const long long maxSamples = kMaxSeconds * info->rate * info->channels;
 
-    const std::size_t chunkFrames = 4096;
-    const std::size_t channels = static_cast<std::size_t>(info.channels);
-    std::size_t frames = 0;
+    char buffer[16384];
+    int section = 0;
     for (;;) {
-        result.samples.resize((frames + chunkFrames) * channels);
-        const int got = stb_vorbis_get_samples_short_interleaved(
-            vorbis.get(), info.channels, result.samples.data() + frames * channels,
-            static_cast<int>(chunkFrames * channels));
-        if (got <= 0) break;
-        frames += static_cast<std::size_t>(got);
+        constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+        const long got = ov_read(&file, buffer, sizeof buffer, kBigEndian, 2, 1, &section);
+        if (got == 0) break;
+        if (got == OV_HOLE) continue;  // a gap in the data; decoding goes on after it
+        if (got < 0) {
+            result.error = VorbisError(got);
+            return result;
+        }
+        const vorbis_info* now = ov_info(&file, section);
+        if (!now || now->channels != result.channels || now->rate != info->rate) {
+            result.error = "chained streams change channels or rate";
+            return result;
+        }
+        const std::size_t old = result.samples.size();
+        result.samples.resize(old + static_cast<std::size_t>(got) / sizeof(int16_t));
+        std::memcpy(result.samples.data() + old, buffer,
+                    (result.samples.size() - old) * sizeof(int16_t));
+        if (static_cast<long long>(result.samples.size()) > maxSamples) {
+            result.error = "longer than " + std::to_string(kMaxSeconds) + " s";
+            return result;
+        }
     }
-    result.samples.resize(frames * channels);
-    if (frames == 0) result.error = "no samples";
+    const std::size_t channels = static_cast<std::size_t>(result.channels);
+    result.samples.resize(result.samples.size() - result.samples.size() % channels);
+    if (result.samples.empty()) result.error = "no samples";
     return result;
 }
 

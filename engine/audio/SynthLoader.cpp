@@ -89,7 +89,8 @@ int Integer(const json& object, const std::string& path, std::string_view key, i
 float NoteOrHertz(const json& value, const std::string& field) {
     if (value.is_number()) {
         const double hz = value.get<double>();
-        if (!std::isfinite(hz) || hz < 1.0 || hz > 48000.0) throw RecipeError(field, Range(1, 48000));
+        if (!std::isfinite(hz) || hz < 1.0 || hz > 48000.0)
+            throw RecipeError(field, Range(1, 48000));
         return static_cast<float>(hz);
     }
     if (value.is_string()) {
@@ -104,11 +105,11 @@ float NoteOrHertz(const json& value, const std::string& field) {
 Recipe::Voice ReadVoiceFields(const json& object, const std::string& path, Recipe::Voice voice) {
     if (const auto it = object.find("wave"); it != object.end()) {
         const std::string field = Join(path, "wave");
-        const auto wave = it->is_string() ? Recipe::WaveFromName(it->get<std::string>())
-                                          : std::nullopt;
+        const auto wave =
+            it->is_string() ? Recipe::WaveFromName(it->get<std::string>()) : std::nullopt;
         if (!wave) {
-            throw RecipeError(field, "unknown wave " + it->dump() +
-                                         " (square, saw, triangle, sine, noise)");
+            throw RecipeError(
+                field, "unknown wave " + it->dump() + " (square, saw, triangle, sine, noise)");
         }
         voice.wave = *wave;
     }
@@ -261,8 +262,7 @@ Recipe::Track ReadTrack(const json& object, const std::string& path) {
         CheckKeys(object, path, {"name", "drums", "volume", "stepsPerBeat"});
         track.voice.volume = Float(object, path, "volume", 1.0f, 0, 2);
     } else {
-        CheckKeys(object, path,
-                  {"name", "voice", "pattern", "gate", "transpose", "stepsPerBeat"});
+        CheckKeys(object, path, {"name", "voice", "pattern", "gate", "transpose", "stepsPerBeat"});
         const auto voice = object.find("voice");
         if (voice == object.end()) throw RecipeError(Join(path, "voice"), "is missing");
         track.voice = ReadVoice(*voice, Join(path, "voice"), Recipe::Voice{});
@@ -299,7 +299,8 @@ Recipe::Song ReadSong(const json& object, const std::string& path) {
     if (song.bars > 0) {
         for (std::size_t i = 0; i < song.tracks.size(); ++i) {
             const Recipe::Track& track = song.tracks[i];
-            const int stepsPerBeat = track.stepsPerBeat > 0 ? track.stepsPerBeat : song.stepsPerBeat;
+            const int stepsPerBeat =
+                track.stepsPerBeat > 0 ? track.stepsPerBeat : song.stepsPerBeat;
             const int songSteps = song.bars * song.beatsPerBar * stepsPerBeat;
             if (track.patternSteps > songSteps) {
                 throw RecipeError(Join(Index(tracksPath, i), track.drums ? "drums" : "pattern"),
@@ -310,8 +311,8 @@ Recipe::Song ReadSong(const json& object, const std::string& path) {
         }
     }
     if (Synthesizer::SongFrames(song) <= 0) {
-        throw RecipeError(path, "the loop is longer than " + Log::Join(Synthesizer::kMaxSeconds) +
-                                    " s");
+        throw RecipeError(path,
+                          "the loop is longer than " + Log::Join(Synthesizer::kMaxSeconds) + " s");
     }
     return song;
 }
@@ -334,16 +335,15 @@ SynthRecipe ReadRecipe(const json& root) {
     if (const auto voice = root.find("voice"); voice != root.end())
         base = ReadVoice(*voice, "voice", base);
     const json& notes = root["notes"];
-    if (!notes.is_array() || notes.empty())
-        throw RecipeError("notes", "must be a non-empty array");
+    if (!notes.is_array() || notes.empty()) throw RecipeError("notes", "must be a non-empty array");
     for (std::size_t i = 0; i < notes.size(); ++i)
         recipe.notes.push_back(ReadNote(notes[i], Index("notes", i), base));
     float end = 0.0f;
     for (const Recipe::Note& note : recipe.notes)
         end = std::max(end, note.start + note.duration + note.voice.envelope.release);
     if (end > Synthesizer::kMaxSeconds) {
-        throw RecipeError("notes", "the sound is longer than " +
-                                       Log::Join(Synthesizer::kMaxSeconds) + " s");
+        throw RecipeError("notes",
+                          "the sound is longer than " + Log::Join(Synthesizer::kMaxSeconds) + " s");
     }
     return recipe;
 }
@@ -377,8 +377,7 @@ std::optional<SynthRecipe> SynthLoader::ParseRecipe(std::string_view name,
     return ParseRecipe(name, root);
 }
 
-std::shared_ptr<AudioClip> SynthLoader::FromJson(std::string_view name,
-                                                 std::string_view jsonText) {
+std::shared_ptr<AudioClip> SynthLoader::FromJson(std::string_view name, std::string_view jsonText) {
     const std::optional<SynthRecipe> recipe = ParseRecipe(name, jsonText);
     if (!recipe) return nullptr;
     return Synthesizer::Build(name, *recipe);

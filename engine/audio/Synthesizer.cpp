@@ -69,13 +69,15 @@ double OnePole(double cutoff) {
 
 int NoteFrames(const Recipe::Note& note) {
     const double release = std::max(static_cast<double>(note.voice.envelope.release), kMinEdge);
-    return static_cast<int>(std::ceil((std::max(0.0f, note.duration) + release) * kRate));
+    const double seconds = std::max(0.0f, note.duration) + release;
+    // The small allowance keeps float noise (0.2f + 0.1f) from adding a frame.
+    return static_cast<int>(std::ceil(seconds * kRate - 1e-3));
 }
 
 // Adds one note into mix from startFrame. When wrap is set the mix is a loop and whatever
 // rings past its end continues from its start.
-void RenderNote(const Recipe::Note& note, long long startFrame, std::vector<double>& mix,
-                bool wrap, uint32_t seed) {
+void RenderNote(const Recipe::Note& note, long long startFrame, std::vector<double>& mix, bool wrap,
+                uint32_t seed) {
     const Recipe::Voice& voice = note.voice;
     const int frames = NoteFrames(note);
     const double held = std::max(0.0f, note.duration);
@@ -100,9 +102,12 @@ void RenderNote(const Recipe::Note& note, long long startFrame, std::vector<doub
         }
         const double t = i / kRate;
         const double progress = std::min(1.0, t / total);
-        double freq = voice.slide == Recipe::Slide::Linear
-                          ? startFreq + (endFreq - startFreq) * progress
-                          : startFreq * std::pow(endFreq / startFreq, progress);
+        double freq = startFreq;
+        if (endFreq != startFreq) {
+            freq = voice.slide == Recipe::Slide::Linear
+                       ? startFreq + (endFreq - startFreq) * progress
+                       : startFreq * std::pow(endFreq / startFreq, progress);
+        }
         if (voice.vibratoDepth != 0.0f && voice.vibratoRate > 0.0f) {
             freq *= std::exp2(voice.vibratoDepth / 12.0 * std::sin(kTwoPi * voice.vibratoRate * t));
         }

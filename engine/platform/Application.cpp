@@ -9,10 +9,10 @@
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
-#include "engine/core/ProjectSettings.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteKeyValueStore.h"
 
@@ -30,29 +30,48 @@ KeyCode FromScancode(SDL_Scancode s) {
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (s - SDL_SCANCODE_F1));
     switch (s) {
-        case SDL_SCANCODE_0: return KeyCode::Alpha0;
-        case SDL_SCANCODE_SPACE: return KeyCode::Space;
-        case SDL_SCANCODE_RETURN: return KeyCode::Return;
-        case SDL_SCANCODE_ESCAPE: return KeyCode::Escape;
-        case SDL_SCANCODE_BACKSPACE: return KeyCode::Backspace;
-        case SDL_SCANCODE_TAB: return KeyCode::Tab;
-        case SDL_SCANCODE_LEFT: return KeyCode::LeftArrow;
-        case SDL_SCANCODE_RIGHT: return KeyCode::RightArrow;
-        case SDL_SCANCODE_UP: return KeyCode::UpArrow;
-        case SDL_SCANCODE_DOWN: return KeyCode::DownArrow;
-        case SDL_SCANCODE_LCTRL: return KeyCode::LeftControl;
-        case SDL_SCANCODE_RCTRL: return KeyCode::RightControl;
-        case SDL_SCANCODE_LSHIFT: return KeyCode::LeftShift;
-        case SDL_SCANCODE_RSHIFT: return KeyCode::RightShift;
-        case SDL_SCANCODE_LALT: return KeyCode::LeftAlt;
-        case SDL_SCANCODE_RALT: return KeyCode::RightAlt;
-        default: return KeyCode::None;
+        case SDL_SCANCODE_0:
+            return KeyCode::Alpha0;
+        case SDL_SCANCODE_SPACE:
+            return KeyCode::Space;
+        case SDL_SCANCODE_RETURN:
+            return KeyCode::Return;
+        case SDL_SCANCODE_ESCAPE:
+            return KeyCode::Escape;
+        case SDL_SCANCODE_BACKSPACE:
+            return KeyCode::Backspace;
+        case SDL_SCANCODE_TAB:
+            return KeyCode::Tab;
+        case SDL_SCANCODE_LEFT:
+            return KeyCode::LeftArrow;
+        case SDL_SCANCODE_RIGHT:
+            return KeyCode::RightArrow;
+        case SDL_SCANCODE_UP:
+            return KeyCode::UpArrow;
+        case SDL_SCANCODE_DOWN:
+            return KeyCode::DownArrow;
+        case SDL_SCANCODE_LCTRL:
+            return KeyCode::LeftControl;
+        case SDL_SCANCODE_RCTRL:
+            return KeyCode::RightControl;
+        case SDL_SCANCODE_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return KeyCode::RightShift;
+        case SDL_SCANCODE_LALT:
+            return KeyCode::LeftAlt;
+        case SDL_SCANCODE_RALT:
+            return KeyCode::RightAlt;
+        default:
+            return KeyCode::None;
     }
 }
 
 }  // namespace
 
-Application::Application(AppOptions options) : opts(std::move(options)) { currentApp = this; }
+Application::Application(AppOptions options) : opts(std::move(options)) {
+    currentApp = this;
+}
 
 Application::~Application() {
     eng.reset();
@@ -60,7 +79,9 @@ Application::~Application() {
     if (currentApp == this) currentApp = nullptr;
 }
 
-Application* Application::Current() { return currentApp; }
+Application* Application::Current() {
+    return currentApp;
+}
 
 std::string Application::DefaultSavePath() {
     char* pref = SDL_GetPrefPath("Parapet", "Parapet");
@@ -77,22 +98,23 @@ bool Application::OpenWindow() {
     sdlVideo = true;
     if (opts.headless) {
         // Headless: the software renderer on an off-screen surface, the same pixels everywhere.
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, opts.width, opts.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, opts.width, opts.height, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return false;
         window = surface;
         renderer = SDL_CreateSoftwareRenderer(surface);
         return renderer != nullptr;
     }
-    SDL_Window* w = SDL_CreateWindow("Parapet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     opts.width, opts.height,
-                                     SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* w =
+        SDL_CreateWindow("Parapet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
+                         opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!w) {
         Log::Error("The window could not open: ", SDL_GetError());
         return false;
     }
     window = w;
-    SDL_Renderer* r = SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    SDL_Renderer* r =
+        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!r) {
         Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
         r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
@@ -126,7 +148,9 @@ void Application::PumpEvents() {
     };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: eng->quitRequested = true; break;
+            case SDL_QUIT:
+                eng->quitRequested = true;
+                break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT)
                     input.Queue({InputEvent::Type::PointerDown, toScreen(e.button.x, e.button.y)});
@@ -140,7 +164,8 @@ void Application::PumpEvents() {
                 break;
             case SDL_KEYDOWN:
                 if (!e.key.repeat)
-                    input.Queue({InputEvent::Type::KeyDown, {}, FromScancode(e.key.keysym.scancode)});
+                    input.Queue(
+                        {InputEvent::Type::KeyDown, {}, FromScancode(e.key.keysym.scancode)});
                 break;
             case SDL_KEYUP:
                 input.Queue({InputEvent::Type::KeyUp, {}, FromScancode(e.key.keysym.scancode)});
@@ -153,9 +178,14 @@ void Application::PumpEvents() {
                          e.window.event == SDL_WINDOWEVENT_RESTORED)
                     eng->SetApplicationFocus(true);
                 break;
-            case SDL_APP_WILLENTERBACKGROUND: eng->SetApplicationFocus(false); break;
-            case SDL_APP_DIDENTERFOREGROUND: eng->SetApplicationFocus(true); break;
-            default: break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                eng->SetApplicationFocus(false);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                eng->SetApplicationFocus(true);
+                break;
+            default:
+                break;
         }
     }
 }
@@ -170,9 +200,10 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     config.seed = opts.seed;
     config.headless = opts.headless;
     config.developer = opts.developer;
-    config.store = SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
+    config.store =
+        SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
     if (opts.headless)
-        config.audio = std::make_unique<NullAudioBackend>();
+        config.audio = std::make_unique<NullAudioBackend>(false);  // no record in long runs
     else
         config.audio = MixerAudioBackend::Open();
     eng = std::make_unique<Engine>(std::move(config));

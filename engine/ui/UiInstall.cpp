@@ -1,11 +1,26 @@
-// The ui part's component types, asset loaders and frame modules.
+// The screen UI's component types and its module.
 #include "engine/core/Engine.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
 
 namespace parapet {
 
 void InstallUi(Engine& engine) {
-    (void)engine;
+    ComponentRegistry& r = engine.components();
+    r.Register<RectTransform>("RectTransform");
+    r.Register<Canvas>("Canvas");
+    r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<Text>("Text");
+    r.Register<Button>("Button");
+    r.Register<Slider>("Slider");
+    engine.AddModule(std::make_unique<UiModule>());
 }
 
 }  // namespace parapet

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "engine/data/ComponentRegistry.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiModule.h"
+#include "tests/support/EngineFixture.h"
+
+namespace parapet {
+namespace {
+
+// Counts the calls a button makes.
+class Clicks : public Component {
+public:
+    int count = 0;
+    float last = 0;
+    void Operations(OperationTable& ops) override {
+        ops.Add("Hit", [this] { ++count; });
+        ops.AddWithArg("HitWith", [this](const OpArg& a) { last = a.number; });
+    }
+};
+
+class UiTest : public test::EngineFixture {
+protected:
+    UiTest() { engine().components().Register<Clicks>("Clicks"); }
+    UiModule& ui() { return *engine().GetModule<UiModule>(); }
+    RectTransform* Rect(std::string_view name) {
+        GameObject* go = scene().Find(name);
+        return go ? go->GetComponent<RectTransform>() : nullptr;
+    }
+    void SetScreen(float w, float h) { engine().input().screenSize = {w, h}; }
+    void Tap(float x, float y) {  // design pixels from the top-left, as scripts write them
+        InputScript s;
+        const double t = Time::unscaledTime() + 1.0 / 60.0;
+        ASSERT_TRUE(s.Load(R"({"events": [{"time": )" + std::to_string(t) +
+                               R"(, "type": "click", "x": )" + std::to_string(x) + R"(, "y": )" +
+                               std::to_string(y) + "}]}",
+                           "tap"));
+        engine().input().SetScript(std::move(s));
+        Step(3);  // the press, then the release a frame later
+    }
+    static constexpr const char* kPanel = R"({"objects": [{"name": "Canvas", "components": [
+        {"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+        {"name": "TopRight", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+          "anchorMax": [1, 1], "pivot": [1, 1], "sizeDelta": [100, 50],
+          "anchoredPosition": [-10, -10]}]},
+        {"name": "Stretch", "components": [{"type": "RectTransform", "anchorMin": [0, 0],
+          "anchorMax": [1, 0], "pivot": [0.5, 0], "sizeDelta": [-40, 80]}]}]}]})";
+};
+
+TEST_F(UiTest, AnchorsPlaceElementsOnEveryScreen) {
+    ASSERT_TRUE(LoadScene(kPanel));
+    struct Case {
+        float w, h;
+    };
+    for (Case c : {Case{1280, 720}, Case{2560, 1440}, Case{1600, 720}, Case{1280, 960}}) {
+        SetScreen(c.w, c.h);
+        ui().LayoutNow();
+        const float s = scene().Find("Canvas")->GetComponent<Canvas>()->ScaleFor({c.w, c.h});
+        const UiRect& tr = Rect("TopRight")->rect();
+        EXPECT_NEAR(tr.max().x, c.w - 10 * s, 1e-3f) << c.w << "x" << c.h;
+        EXPECT_NEAR(tr.max().y, c.h - 10 * s, 1e-3f);
+        EXPECT_NEAR(tr.size.x, 100 * s, 1e-3f);
+        const UiRect& st = Rect("Stretch")->rect();
+        EXPECT_NEAR(st.min.x, 20 * s, 1e-3f);
+        EXPECT_NEAR(st.size.x, c.w - 40 * s, 1e-3f);
+        EXPECT_NEAR(st.size.y, 80 * s, 1e-3f);
+    }
+    // The reference size scales by exactly 1; twice the size by 2.
+    Canvas* canvas = scene().Find("Canvas")->GetComponent<Canvas>();
+    EXPECT_FLOAT_EQ(canvas->ScaleFor({1280, 720}), 1.0f);
+    EXPECT_FLOAT_EQ(canvas->ScaleFor({2560, 1440}), 2.0f);
+}
+
+TEST_F(UiTest, SetPositionPutsThePivotOnAScreenPoint) {
+    ASSERT_TRUE(LoadScene(kPanel));
+    SetScreen(2560, 1440);
+    ui().LayoutNow();
+    RectTransform* r = Rect("TopRight");
+    r->SetPosition({300, 400});
+    ui().LayoutNow();
+    EXPECT_NEAR(r->position().x, 300, 1e-3f);
+    EXPECT_NEAR(r->position().y, 400, 1e-3f);
+}
+
+TEST_F(UiTest, ButtonsCallTheirBoundOperationsOnlyWhenPressedAndReleasedOnThem) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "Target", "components": [{"type": "Clicks"}]},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}], "children": [
+        {"name": "Button", "components": [{"type": "RectTransform", "sizeDelta": [200, 100]},
+          {"type": "Text", "text": "Go"},
+          {"type": "Button", "onClick": [{"target": {"ref": "Target"}, "operation": "Hit"},
+            {"target": {"ref": "Target"}, "operation": "HitWith", "hasArgument": true,
+             "number": 3}]}]},
+        {"name": "Cover", "active": false, "components": [{"type": "RectTransform",
+          "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}, {"type": "Text"}]}]}]})"));
+    Clicks* clicks = scene().Find("Target")->GetComponent<Clicks>();
+    Tap(640, 360);
+    EXPECT_EQ(clicks->count, 1);
+    EXPECT_FLOAT_EQ(clicks->last, 3.0f);
+    Tap(20, 20);  // outside
+    EXPECT_EQ(clicks->count, 1);
+    scene().Find("Button")->GetComponent<Button>()->interactable = false;
+    Tap(640, 360);
+    EXPECT_EQ(clicks->count, 1);
+    scene().Find("Button")->GetComponent<Button>()->interactable = true;
+    // A panel on top takes the touch.
+    std::vector<GameObject*> roots;
+    scene().GetRootGameObjects(roots);
+    roots[1]->transform().Find("Cover")->gameObject().SetActive(true);
+    Tap(640, 360);
+    EXPECT_EQ(clicks->count, 1);
+    EXPECT_TRUE(UiModule::IsPointerOverUI());
+}
+
+TEST_F(UiTest, SliderClampsAndMovesItsFill) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Canvas", "components": [{"type": "Canvas"},
+        {"type": "RectTransform"}], "children": [{"name": "Bar", "components": [
+        {"type": "RectTransform"}, {"type": "Slider", "fillRect": {"ref": "Canvas/Bar/Fill"}}],
+        "children": [{"name": "Fill", "components": [{"type": "RectTransform"}]}]}]}]})"));
+    Slider* s = scene().Find("Bar")->GetComponent<Slider>();
+    for (auto [in, out] : {std::pair{0.25f, 0.25f}, {-1.0f, 0.0f}, {2.0f, 1.0f}}) {
+        s->SetValue(in);
+        EXPECT_FLOAT_EQ(s->value(), out);
+        EXPECT_FLOAT_EQ(Rect("Fill")->anchorMax.x, out);
+    }
+}
+
+}  // namespace
+}  // namespace parapet
