@@ -33,6 +33,7 @@ void PrintUsage() {
         "  --report json         print a JSON report when the run ends\n"
         "  --content DIR         content folder (default: ./content next to the sources)\n"
         "  --size WxH            window size (default 1280x720)\n"
+        "  --screenshot FILE@S   write what the player sees at S seconds as PNG (repeatable)\n"
         "  --log FILE            also write the log to FILE\n"
         "  --dev                 developer shortcuts (they erase saved progress)\n"
         "  --help                this text");
@@ -139,6 +140,19 @@ int main(int argc, char** argv) {
             }
         } else if (a == "--log") {
             logPath = value("a file path");
+        } else if (a == "--screenshot") {
+            const std::string v = value("FILE@SECONDS");
+            const size_t at = v.rfind('@');
+            char* end = nullptr;
+            const double when =
+                at == std::string::npos ? -1.0 : std::strtod(v.c_str() + at + 1, &end);
+            if (at == std::string::npos || at == 0 || !end || *end != '\0' ||
+                end == v.c_str() + at + 1 || !(when >= 0.0)) {
+                std::fprintf(stderr, "parapet: --screenshot needs FILE@SECONDS, got '%s'\n",
+                             v.c_str());
+                return 2;
+            }
+            opts.screenshots.push_back({v.substr(0, at), when});
         } else if (a == "--dev") {
             opts.developer = true;
         } else if (a == "--help" || a == "-h") {

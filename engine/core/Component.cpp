@@ -31,7 +31,9 @@ Component::~Component() {
     }
 }
 
-Transform& Component::transform() const { return owner->transform(); }
+Transform& Component::transform() const {
+    return owner->transform();
+}
 
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
@@ -72,8 +74,7 @@ void Component::Invoke(std::string_view operation, float delaySeconds) {
     InvokeRepeating(operation, delaySeconds, -1.0f);
 }
 
-void Component::InvokeRepeating(std::string_view operation, float delaySeconds,
-                                float repeatRate) {
+void Component::InvokeRepeating(std::string_view operation, float delaySeconds, float repeatRate) {
     if (!HasOperation(operation)) {
         Log::Error("Trying to Invoke method: ", owner ? owner->name() : name(), ".", operation,
                    " couldn't be called.");

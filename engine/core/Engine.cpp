@@ -55,7 +55,8 @@ Engine::~Engine() {
     sceneManager->UnloadAll();
     routineScheduler.Clear();
     invokeScheduler.Clear();
-    modules.clear();
+    // Last added first: a module may still reach the ones it was installed after.
+    while (!modules.empty()) modules.pop_back();
     sceneManager.reset();
     assetDatabase.reset();  // templates go while the registry still exists
     PlayerPrefs::SetStore(nullptr);

@@ -20,9 +20,12 @@ LogState& State() {
 
 const char* LevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -39,18 +42,28 @@ void Log::Emit(LogLevel level, std::string_view message) {
     for (LogSink* sink : s.sinks) sink->Write(level, message);
 }
 
-void Log::AddSink(LogSink* sink) { State().sinks.push_back(sink); }
+void Log::AddSink(LogSink* sink) {
+    State().sinks.push_back(sink);
+}
 
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-void Log::SetMinimumLevel(LogLevel level) { State().minimum = level; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
+void Log::SetMinimumLevel(LogLevel level) {
+    State().minimum = level;
+}
 
-void Log::AppendNumber(std::string& out, long long v) { out.append(std::to_string(v)); }
-void Log::AppendNumber(std::string& out, unsigned long long v) { out.append(std::to_string(v)); }
+void Log::AppendNumber(std::string& out, long long v) {
+    out.append(std::to_string(v));
+}
+void Log::AppendNumber(std::string& out, unsigned long long v) {
+    out.append(std::to_string(v));
+}
 
 void Log::AppendNumber(std::string& out, double v) {
     char buffer[32];
@@ -58,14 +71,20 @@ void Log::AppendNumber(std::string& out, double v) {
     out.append(buffer);
 }
 
-LogCapture::LogCapture() { Log::AddSink(this); }
-LogCapture::~LogCapture() { Log::RemoveSink(this); }
+LogCapture::LogCapture() {
+    Log::AddSink(this);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(this);
+}
 
 void LogCapture::Write(LogLevel level, std::string_view message) {
     lines.push_back({level, std::string(message)});
 }
 
-bool LogCapture::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+bool LogCapture::Contains(std::string_view fragment) const {
+    return Count(fragment) > 0;
+}
 
 int LogCapture::Count(std::string_view fragment) const {
     return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const Line& l) {
@@ -74,8 +93,8 @@ int LogCapture::Count(std::string_view fragment) const {
 }
 
 int LogCapture::ErrorCount() const {
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(),
-                                          [](const Line& l) { return l.level == LogLevel::Error; }));
+    return static_cast<int>(std::count_if(
+        lines.begin(), lines.end(), [](const Line& l) { return l.level == LogLevel::Error; }));
 }
 
 }  // namespace parapet

@@ -58,7 +58,7 @@ private:
     static void AppendNumber(std::string& out, unsigned long long v);
     static void AppendNumber(std::string& out, double v);
     template <class T>
-        requires std::is_arithmetic_v<T>
+    requires std::is_arithmetic_v<T>
     static void Append(std::string& out, T v) {
         if constexpr (std::is_floating_point_v<T>)
             AppendNumber(out, static_cast<double>(v));
@@ -68,10 +68,8 @@ private:
             AppendNumber(out, static_cast<unsigned long long>(v));
     }
     template <class E>
-        requires std::is_enum_v<E>
-    static void Append(std::string& out, E v) {
-        AppendNumber(out, static_cast<long long>(v));
-    }
+    requires std::is_enum_v<E>
+    static void Append(std::string& out, E v) { AppendNumber(out, static_cast<long long>(v)); }
 };
 
 // Keeps every line logged while it exists; tests read it.

@@ -25,7 +25,9 @@ HandleTable& Table() {
 
 }  // namespace
 
-Object::Object() : instanceId(Table().nextId++) { Register(); }
+Object::Object() : instanceId(Table().nextId++) {
+    Register();
+}
 
 Object::Object(const Object& other) : instanceId(Table().nextId++), objectName(other.objectName) {
     Register();
@@ -58,12 +60,16 @@ Object* Object::FromHandle(uint32_t s, uint32_t g) {
     return entry.generation == g ? entry.object : nullptr;
 }
 
-void Object::Destroy(Object* object) { Destroy(object, 0.0f); }
+void Object::Destroy(Object* object) {
+    Destroy(object, 0.0f);
+}
 
 void Object::Destroy(Object* object, float delaySeconds) {
     if (object) object->RequestDestroy(delaySeconds);
 }
 
-void Object::RequestDestroy(float) { Log::Warning("Destroy: '", objectName, "' cannot be destroyed"); }
+void Object::RequestDestroy(float) {
+    Log::Warning("Destroy: '", objectName, "' cannot be destroyed");
+}
 
 }  // namespace parapet

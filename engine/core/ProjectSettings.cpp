@@ -17,7 +17,8 @@ ProjectSettings::ProjectSettings() {
     layers[2] = "Ignore Raycast";
     layers[4] = "Water";
     layers[5] = "UI";
-    tags = {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"};
+    tags = {"Untagged",   "Respawn", "Finish",        "EditorOnly",
+            "MainCamera", "Player",  "GameController"};
     sortingLayers = {"Default"};
 }
 

@@ -30,7 +30,7 @@ template <class T>
 class Ref : public RefBase {
 public:
     constexpr Ref() = default;
-    Ref(std::nullptr_t) {}  // NOLINT
+    Ref(std::nullptr_t) {}                     // NOLINT
     Ref(const T* o) : RefBase(AsObject(o)) {}  // NOLINT: handles read like references
 
     T* Get() const { return static_cast<T*>(Downcast(GetObject())); }

@@ -6,7 +6,9 @@ namespace parapet {
 
 Scene::Scene(std::string_view n, int buildIndex) : sceneName(n), index(buildIndex) {}
 
-Scene::~Scene() { Unload(); }
+Scene::~Scene() {
+    Unload();
+}
 
 GameObject* Scene::CreateGameObject(std::string_view n) {
     return Adopt(std::make_unique<GameObject>(n));
@@ -56,9 +58,12 @@ void Scene::MoveTo(GameObject* root, Scene& target) {
 void Scene::Activate() {
     activated = true;
     MergeAdded();
-    const size_t count = objects.size();
-    for (size_t i = 0; i < count; ++i)
-        if (!objects[i]->transform().parent()) objects[i]->RefreshActiveInHierarchy();
+    // Waking may move objects to another scene (DontDestroyOnLoad): walk a snapshot.
+    std::vector<GameObject*> roots;
+    for (const auto& go : objects)
+        if (!go->transform().parent()) roots.push_back(go.get());
+    for (GameObject* go : roots)
+        if (go->scene() == this) go->RefreshActiveInHierarchy();
     MergeAdded();
 }
 
@@ -144,11 +149,17 @@ void Scene::ApplyDestroys() {
     while (!destroyQueue.empty()) {
         std::vector<Ref<GameObject>> batch;
         batch.swap(destroyQueue);
-        for (Ref<GameObject>& ref : batch)
-            if (GameObject* go = ref.Get()) {
-                DestroyNow(go);
-                any = true;
+        for (Ref<GameObject>& ref : batch) {
+            GameObject* go = ref.Get();
+            if (!go) continue;
+            // Moved to another scene since (kept across loads): that scene destroys it.
+            if (go->scene() != this) {
+                if (go->scene()) go->scene()->QueueDestroy(go);
+                continue;
             }
+            DestroyNow(go);
+            any = true;
+        }
     }
     if (!any) return;
     MergeAdded();

@@ -19,7 +19,9 @@ SceneManager::SceneManager(Engine& e)
     persistentScene->Activate();
 }
 
-SceneManager::~SceneManager() { UnloadAll(); }
+SceneManager::~SceneManager() {
+    UnloadAll();
+}
 
 void SceneManager::UnloadAll() {
     if (async && async->worker.joinable()) async->worker.join();
@@ -34,12 +36,18 @@ void SceneManager::UnloadAll() {
     }
 }
 
-void SceneManager::LoadScene(std::string_view name) { Engine::Current().scenes().RequestLoad(name); }
-void SceneManager::LoadScene(int index) { Engine::Current().scenes().RequestLoad(index); }
+void SceneManager::LoadScene(std::string_view name) {
+    Engine::Current().scenes().RequestLoad(name);
+}
+void SceneManager::LoadScene(int index) {
+    Engine::Current().scenes().RequestLoad(index);
+}
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
     return Engine::Current().scenes().RequestLoadAsync(name);
 }
-Scene& SceneManager::GetActiveScene() { return Engine::Current().scenes().active(); }
+Scene& SceneManager::GetActiveScene() {
+    return Engine::Current().scenes().active();
+}
 int SceneManager::sceneCountInBuildSettings() {
     return static_cast<int>(Engine::Current().project().scenes.size());
 }

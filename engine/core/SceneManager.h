@@ -1,9 +1,9 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <atomic>
 #include <thread>
 
 #include "engine/core/Scene.h"

@@ -7,23 +7,45 @@
 
 namespace parapet {
 
-int64_t Time::ToTicks(double seconds) { return std::llround(seconds * kTicksPerSecond); }
+int64_t Time::ToTicks(double seconds) {
+    return std::llround(seconds * kTicksPerSecond);
+}
 
-static Clock& C() { return Engine::Current().clock(); }
+static Clock& C() {
+    return Engine::Current().clock();
+}
 
-float Time::time() { return ToSeconds(C().timeTicks); }
-float Time::unscaledTime() { return ToSeconds(C().unscaledTicks); }
+float Time::time() {
+    return ToSeconds(C().timeTicks);
+}
+float Time::unscaledTime() {
+    return ToSeconds(C().unscaledTicks);
+}
 float Time::deltaTime() {
     const Clock& c = C();
     return c.inFixedStep ? ToSeconds(kFixedStepTicks) : ToSeconds(c.deltaTicks);
 }
-float Time::unscaledDeltaTime() { return ToSeconds(C().unscaledDeltaTicks); }
-float Time::fixedDeltaTime() { return ToSeconds(kFixedStepTicks); }
-float Time::fixedTime() { return ToSeconds(C().fixedTimeTicks); }
-float Time::timeScale() { return C().timeScale; }
-void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
-int Time::frameCount() { return C().frameCount; }
-bool Time::inFixedTimeStep() { return C().inFixedStep; }
+float Time::unscaledDeltaTime() {
+    return ToSeconds(C().unscaledDeltaTicks);
+}
+float Time::fixedDeltaTime() {
+    return ToSeconds(kFixedStepTicks);
+}
+float Time::fixedTime() {
+    return ToSeconds(C().fixedTimeTicks);
+}
+float Time::timeScale() {
+    return C().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    C().timeScale = std::max(0.0f, scale);
+}
+int Time::frameCount() {
+    return C().frameCount;
+}
+bool Time::inFixedTimeStep() {
+    return C().inFixedStep;
+}
 
 int Clock::BeginFrame(int64_t unscaledFrameTicks) {
     unscaledFrameTicks = std::clamp<int64_t>(unscaledFrameTicks, 0, maxDeltaTicks);

@@ -29,11 +29,11 @@ public:
 
 // The clock's state, owned by the engine.
 struct Clock {
-    int64_t timeTicks = 0;          // scaled game time
-    int64_t unscaledTicks = 0;      // real (or fixed headless) time since start
-    int64_t deltaTicks = 0;         // scaled length of this frame
+    int64_t timeTicks = 0;      // scaled game time
+    int64_t unscaledTicks = 0;  // real (or fixed headless) time since start
+    int64_t deltaTicks = 0;     // scaled length of this frame
     int64_t unscaledDeltaTicks = 0;
-    int64_t fixedTimeTicks = 0;     // game time of the last fixed step
+    int64_t fixedTimeTicks = 0;  // game time of the last fixed step
     int64_t fixedAccumulator = 0;
     int64_t maxDeltaTicks = Time::kTicksPerSecond / 3;  // a stall never runs more than this
     float timeScale = 1.0f;

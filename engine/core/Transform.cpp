@@ -166,7 +166,9 @@ Vector3 Transform::lossyScale() const {
     return s;
 }
 
-Vector3 Transform::TransformPoint(Vector3 local) const { return LocalToWorld().Apply(local); }
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    return LocalToWorld().Apply(local);
+}
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return LocalToWorld().Inverse().Apply(world);

@@ -51,6 +51,8 @@ public:
     // Bumped on every change to this transform; a parent's change shows in its children's
     // HierarchyVersion. Physics uses it to keep bodies in step.
     unsigned long long HierarchyVersion() const;
+    // Counts changes to every transform in the run: physics skips its sync while nothing moved.
+    static unsigned long long ChangeCount() { return changeCount; }
 
     // An affine 3x4 matrix (rows), world from local.
     struct Matrix {
@@ -64,7 +66,11 @@ public:
     Matrix LocalMatrix() const;
 
 private:
-    void Touch() { ++version; }
+    void Touch() {
+        ++version;
+        ++changeCount;
+    }
+    static inline unsigned long long changeCount = 0;
 
     Vector3 localPos;
     Vector3 localEuler;

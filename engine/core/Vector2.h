@@ -48,6 +48,8 @@ struct Vector2 {
     static constexpr Vector2 right() { return {1.0f, 0.0f}; }
 };
 
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 }  // namespace parapet

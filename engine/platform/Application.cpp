@@ -243,7 +243,6 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto start = last;
-    const auto targetFrame = std::chrono::microseconds(1000000 / std::max(1, opts.targetFrameRate));
     while (!eng->quitRequested) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (!opts.headless && opts.seconds >= 0 &&
@@ -259,7 +258,9 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
         eng->Frame(ticks);
         ++frames;
         if (!opts.headless) {
-            // Cap the frame rate when vsync does not.
+            // Cap the frame rate when vsync does not (the game may change the cap).
+            const auto targetFrame =
+                std::chrono::microseconds(1000000 / std::max(1, opts.targetFrameRate));
             auto spent = clock::now() - last;
             if (spent < targetFrame) std::this_thread::sleep_for(targetFrame - spent);
         }

@@ -53,6 +53,8 @@ public:
     static Application* Current();
 
     const AppOptions& options() const { return opts; }
+    // The frame-rate cap of a windowed run (headless frames are fixed); 60 when not above 0.
+    void SetTargetFrameRate(int fps) { opts.targetFrameRate = fps > 0 ? fps : 60; }
     static std::string DefaultSavePath();
 
 private:

@@ -1,11 +1,37 @@
 // The render part's component types, asset loaders and frame modules.
+#include <memory>
+
 #include "engine/core/Engine.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
+#include "engine/input/InputSystem.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteLibrary.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace parapet {
 
 void InstallRendering(Engine& engine) {
-    (void)engine;
+    engine.components().Register<Camera>("Camera");
+    engine.components().Register<SpriteRenderer>("SpriteRenderer");
+
+    auto module = std::make_unique<RenderModule>(engine);
+    SpriteLibrary* library = &module->sprites();
+    engine.AddModule(std::move(module));
+    engine.assets().RegisterLoader(Sprite::kKind, [library](AssetDatabase&, std::string_view name) {
+        return std::shared_ptr<Asset>(library->Load(name));
+    });
+
+    // Scripted input names world points; the main camera turns them into screen points.
+    engine.input().worldToScreen = [](Vector2 world) {
+        Camera* camera = Camera::main();
+        if (!camera) return world;
+        const Vector3 p = camera->WorldToScreenPoint({world.x, world.y, 0.0f});
+        return Vector2{p.x, p.y};
+    };
 }
 
 }  // namespace parapet

@@ -7,6 +7,8 @@
 
 #include "engine/data/Fields.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/IRichTextTarget.h"
+#include "engine/ui/ITextTarget.h"
 
 namespace parapet {
 
@@ -15,7 +17,7 @@ class UiTexture;
 // A text label. The font is a role ("Display" for titles and numbers, "Body" for text); Chinese
 // falls back to the CJK font by itself. With richText, <b>, <color=#rrggbb> and <size=n> tags
 // style parts of the text. The texture is rebuilt only when what it shows changes.
-class Text final : public Graphic {
+class Text : public Graphic, public ITextTarget {
 public:
     enum class Anchor {
         UpperLeft = 0,
@@ -46,7 +48,7 @@ public:
     Text(const Text& other);
     ~Text() override;
 
-    void SetText(std::string_view value) { text.assign(value); }
+    void SetText(std::string_view value) override { text.assign(value); }
 
     void Draw(UiPainter& painter, const RectTransform& rect, float alpha) override;
     void Reflect(Fields& f) override;
@@ -67,6 +69,13 @@ private:
     Key built;
     std::unique_ptr<UiTexture> texture;
     int builds = 0;
+};
+
+// A text label whose <b>, <color=...> and <size=...> tags style parts of it.
+class RichText final : public Text, public IRichTextTarget {
+public:
+    RichText() { richText = true; }
+    void SetText(std::string_view value) override { text.assign(value); }
 };
 
 std::span<const EnumName> EnumNames(Text::Anchor);

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,7 +18,9 @@ void InstallUi(Engine& engine) {
     r.Register<RectTransform>("RectTransform");
     r.Register<Canvas>("Canvas");
     r.Register<CanvasGroup>("CanvasGroup");
+    r.Register<Image>("Image");
     r.Register<Text>("Text");
+    r.Register<RichText>("RichText");
     r.Register<Button>("Button");
     r.Register<Slider>("Slider");
     engine.AddModule(std::make_unique<UiModule>());

@@ -9,6 +9,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/render/RenderContext.h"
+#include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -148,12 +150,19 @@ void UiModule::BeginUpdate() {
     }
 }
 
-void UiModule::Render() {
-    Application* app = Application::Current();
-    auto* r = app ? static_cast<SDL_Renderer*>(app->NativeRenderer()) : nullptr;
+UiModule::UiModule() {
+    if (RenderModule* render = RenderModule::Current()) render->AddLayer(this, 100);
+}
+
+UiModule::~UiModule() {
+    if (RenderModule* render = RenderModule::Current()) render->RemoveLayer(this);
+}
+
+void UiModule::Draw(RenderContext& context) {
+    auto* r = static_cast<SDL_Renderer*>(context.nativeRenderer());
     if (!r) return;
-    const Vector2 screen = ScreenSize();
-    UiPainter painter(r, static_cast<int>(screen.x), static_cast<int>(screen.y));
+    context.Flush();  // the world's sprites go first
+    UiPainter painter(r, static_cast<int>(context.width()), static_cast<int>(context.height()));
     Walk(&painter);
 }
 

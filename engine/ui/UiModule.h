@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/RenderLayer.h"
 #include "engine/ui/RectTransform.h"
 
 namespace parapet {
@@ -15,12 +16,15 @@ class GameObject;
 class UiPainter;
 
 // Lays out, draws and routes the pointer to every canvas of the loaded scenes. Canvases draw
-// after the world, by sorting order; inside a canvas, parents before children, siblings in order,
-// so later elements are on top and take the pointer first.
-class UiModule final : public EngineModule {
+// over the world (as a layer of the render module, on the frames it draws), by sorting order;
+// inside a canvas, parents before children, siblings in order, so later elements are on top and
+// take the pointer first.
+class UiModule final : public EngineModule, public RenderLayer {
 public:
+    UiModule();
+    ~UiModule() override;
     void BeginUpdate() override;
-    void Render() override;
+    void Draw(RenderContext& context) override;
 
     // True while the pointer is over an element that blocks touches (so world touches skip it).
     static bool IsPointerOverUI();

@@ -13,8 +13,6 @@ struct SDL_Texture;
 
 namespace parapet {
 
-class Sprite;
-
 // A texture made by the UI (rendered text), freed with its owner.
 class UiTexture {
 public:
@@ -42,9 +40,6 @@ public:
     // full turn.
     void DrawRadial(SDL_Texture* tex, float sx, float sy, float sw, float sh, int texW, int texH,
                     const UiRect& dst, float amount, bool clockwise, Color tint);
-    // The texture and source rect of a sprite; false when it has none.
-    static bool SpriteSource(const Sprite& sprite, SDL_Texture*& tex, float& sx, float& sy,
-                             float& sw, float& sh, int& texW, int& texH);
 
 private:
     SDL_Renderer* sdl;

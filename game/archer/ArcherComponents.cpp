@@ -1,11 +1,12 @@
 // The component types of this folder, by the names scene data uses.
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/archer/CheckTargetHelper.h"
 
 namespace parapet {
 
 void RegisterArcherComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.Register<CheckTargetHelper>("CheckTargetHelper");
 }
 
 }  // namespace parapet

@@ -1,11 +1,14 @@
 // The component types of this folder, by the names scene data uses.
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/progress/FPSDisplay.h"
+#include "game/progress/GameMode.h"
 
 namespace parapet {
 
 void RegisterProgressComponents(ComponentRegistry& registry) {
-    (void)registry;
+    registry.Register<GameMode>("GameMode");
+    registry.Register<FPSDisplay>("FPSDisplay");
 }
 
 }  // namespace parapet

@@ -48,6 +48,11 @@ struct AdsStandIn : IInterstitialAds {
     void ShowInterstitial() override { ++shown; }
 };
 
+// A battle scene with just its manager and the sound.
+constexpr const char* kBattle = R"({"objects": [
+  {"name": "GameManager", "components": [{"type": "GameManager"}]},
+  {"name": "SoundManager", "components": [{"type": "SoundManager", "musicsGame": "click"}]}]})";
+
 class GameManagerTest : public test::EngineFixture {
 protected:
     std::vector<std::string> heard;
@@ -58,7 +63,7 @@ protected:
         EarListener::heard = &heard;
         GlobalValue::ResetRunValues();
         IInterstitialAds::Instance = &ads;
-        EXPECT_TRUE(engine().scenes().LoadNow("Playing"));
+        EXPECT_TRUE(LoadScene(kBattle));
         gm = GameManager::Instance;
     }
     ~GameManagerTest() override {
@@ -95,7 +100,7 @@ TEST_F(GameManagerTest, VictoryHappensOnceAndRecordsTheHighestLevel) {
         int reached, playing, expected;
     };
     for (Case c : {Case{5, 3, 5}, Case{5, 6, 6}, Case{0, 1, 1}}) {
-        ASSERT_TRUE(engine().scenes().LoadNow("Playing"));
+        ASSERT_TRUE(LoadScene(kBattle));
         gm = GameManager::Instance;
         ads.shown = 0;
         GlobalValue::LevelPass(c.reached);
@@ -161,7 +166,7 @@ TEST_F(GameManagerTest, ExperienceComesFromTheCatalogueAtTheEndOfTheFirstFrame) 
     CatalogueStandIn catalogue;
     catalogue.exp = 150;
     ILevelCatalogue::Instance = &catalogue;
-    ASSERT_TRUE(engine().scenes().LoadNow("Playing"));
+    ASSERT_TRUE(LoadScene(kBattle));
     gm = GameManager::Instance;
     EXPECT_EQ(gm->currentExp, 9999);
     Step();
@@ -210,7 +215,10 @@ TEST_F(GameManagerShortcutsTest, ShortcutsNeedTheDeveloperOption) {
 
 class DeveloperShortcutsTest : public GameManagerShortcutsTest {
 protected:
-    DeveloperShortcutsTest() : GameManagerShortcutsTest(true) {}
+    // Reloading needs a scene file: the shipped battle.
+    DeveloperShortcutsTest() : GameManagerShortcutsTest(true) {
+        EXPECT_TRUE(engine().scenes().LoadNow("Playing"));
+    }
 };
 
 TEST_F(DeveloperShortcutsTest, EachShortcutReloadsAndErasesAsItSays) {

@@ -1,0 +1,470 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimationModule.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace parapet {
+
+namespace {
+
+constexpr EnumName kUpdateModes[] = {{"Normal", 0}, {"UnscaledTime", 2}};
+
+// Is there a whole k >= 0 with at + k * period inside (from, to] ([from, to] when the span
+// starts the state)? A period of 0 means the time happens once.
+bool Crosses(float from, float to, float at, float period, bool fromStart) {
+    if (period <= 0.0f) return fromStart ? (at >= from && at <= to) : (at > from && at <= to);
+    float k = fromStart ? std::ceil((from - at) / period) : std::floor((from - at) / period) + 1.0f;
+    if (k < 0.0f) k = 0.0f;
+    return at + k * period <= to;
+}
+
+}  // namespace
+
+std::span<const EnumName> EnumNames(AnimatorUpdateMode) {
+    return kUpdateModes;
+}
+
+Animator::Animator(const Animator& other)
+    : Component(other),
+      controller(other.controller),
+      speed(other.speed),
+      updateMode(other.updateMode) {}
+
+Animator::~Animator() {
+    if (registeredWith) registeredWith->Remove(this);
+}
+
+void Animator::Reflect(Fields& f) {
+    f("controller", controller);
+    f("speed", speed);
+    f("updateMode", updateMode);
+}
+
+void Animator::OnEnable() {
+    if (registeredWith) return;
+    registeredWith = AnimationModule::Current();
+    if (registeredWith) registeredWith->Add(this);
+}
+
+void Animator::OnDisable() {
+    if (registeredWith) registeredWith->Remove(this);
+    registeredWith = nullptr;
+    ResetToDefaults();
+}
+
+bool Animator::Sync() {
+    if (!controller) return false;
+    if (controller.get() == bound) return true;
+    bound = controller.get();
+    bindingsReady = false;
+    targets.clear();
+    bindings.clear();
+    uncovered.clear();
+    ResetToDefaults();
+    return true;
+}
+
+void Animator::ResetToDefaults() {
+    if (!bound) return;
+    values.resize(bound->parameters.size());
+    for (size_t i = 0; i < values.size(); ++i) values[i] = bound->parameters[i].defaultValue;
+    state = std::clamp(bound->defaultState, 0, static_cast<int>(bound->states.size()) - 1);
+    stateTime = 0.0f;
+    fresh = true;
+    enterPending = true;
+    previousNormalized = normalized = 0.0f;
+    lastAdvanceFromStart = false;
+    ++stateEpoch;
+    for (auto& list : bindings)
+        for (Binding& b : list) b.hint = 0;
+}
+
+void Animator::Warn(std::string_view key, std::string_view message) {
+    if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
+    warned.emplace_back(key);
+    Log::Warning("Animator on '", gameObjectPtr() ? gameObject().name() : name(), "': ", message);
+}
+
+void Animator::BuildBindings() {
+    bindingsReady = true;
+    targets.clear();
+    bindings.assign(bound->states.size(), {});
+    uncovered.assign(bound->states.size(), {});
+    for (size_t s = 0; s < bound->states.size(); ++s) {
+        const AnimationClip* clip = bound->states[s].clip.get();
+        if (!clip) continue;
+        for (const AnimationTrack& track : clip->tracks) {
+            const int property = static_cast<int>(track.property);
+            int slot = -1;
+            for (size_t i = 0; i < targets.size(); ++i)
+                if (targets[i].property == property && targets[i].path == track.path)
+                    slot = static_cast<int>(i);
+            if (slot < 0) {
+                slot = static_cast<int>(targets.size());
+                Target& t = targets.emplace_back();
+                t.path = track.path;
+                t.property = property;
+                Transform* found = track.path.empty() ? &transform() : transform().Find(track.path);
+                t.transform = found;
+                if (!found) {
+                    Warn(track.path, "clip '" + std::string(clip->clipName()) + "' animates '" +
+                                         track.path + "', which this object does not have");
+                } else if (track.property == AnimatedProperty::Sprite ||
+                           track.property == AnimatedProperty::Color) {
+                    SpriteRenderer* r = found->GetComponent<SpriteRenderer>();
+                    t.renderer = r;
+                    if (!r)
+                        Warn(track.path + "#renderer", "clip '" + std::string(clip->clipName()) +
+                                                           "' colours '" + track.path +
+                                                           "', which has no SpriteRenderer");
+                    else if (track.property == AnimatedProperty::Sprite) {
+                        t.initialSprite = r->sprite;
+                        t.valid = true;
+                    } else {
+                        t.initial[0] = r->color.r, t.initial[1] = r->color.g;
+                        t.initial[2] = r->color.b, t.initial[3] = r->color.a;
+                        t.valid = true;
+                    }
+                } else {
+                    const Vector3 p = found->localPosition(), e = found->localEulerAngles(),
+                                  sc = found->localScale();
+                    switch (track.property) {
+                        case AnimatedProperty::LocalPosition:
+                            t.initial[0] = p.x, t.initial[1] = p.y;
+                            break;
+                        case AnimatedProperty::LocalRotation:
+                            t.initial[0] = e.z;
+                            break;
+                        case AnimatedProperty::LocalScale:
+                            t.initial[0] = sc.x, t.initial[1] = sc.y;
+                            break;
+                        case AnimatedProperty::Active:
+                            t.initial[0] = found->gameObject().activeSelf() ? 1.0f : 0.0f;
+                            break;
+                        default:
+                            break;
+                    }
+                    t.valid = true;
+                }
+            }
+            bindings[s].push_back({slot, &track, 0});
+        }
+    }
+    for (size_t s = 0; s < bound->states.size(); ++s)
+        for (size_t t = 0; t < targets.size(); ++t) {
+            const bool covered = std::any_of(bindings[s].begin(), bindings[s].end(),
+                                             [t](const Binding& b) { return b.target == int(t); });
+            if (!covered) uncovered[s].push_back(static_cast<int>(t));
+        }
+}
+
+void Animator::ApplyValue(Target& t, const float v[4], const std::shared_ptr<Sprite>* sprite) {
+    if (!t.valid) return;
+    Transform* tr = t.transform.Get();
+    if (!tr) return;
+    switch (static_cast<AnimatedProperty>(t.property)) {
+        case AnimatedProperty::LocalPosition: {
+            const Vector3 p = tr->localPosition();
+            if (p.x != v[0] || p.y != v[1]) tr->SetLocalPosition({v[0], v[1], p.z});
+            break;
+        }
+        case AnimatedProperty::LocalRotation: {
+            const Vector3 e = tr->localEulerAngles();
+            if (e.z != v[0]) tr->SetLocalEulerAngles({e.x, e.y, v[0]});
+            break;
+        }
+        case AnimatedProperty::LocalScale: {
+            const Vector3 s = tr->localScale();
+            if (s.x != v[0] || s.y != v[1]) tr->SetLocalScale({v[0], v[1], s.z});
+            break;
+        }
+        case AnimatedProperty::Sprite:
+            if (SpriteRenderer* r = t.renderer.Get(); r && sprite && r->sprite != *sprite)
+                r->sprite = *sprite;
+            break;
+        case AnimatedProperty::Color:
+            if (SpriteRenderer* r = t.renderer.Get()) r->color = {v[0], v[1], v[2], v[3]};
+            break;
+        case AnimatedProperty::Active: {
+            const bool on = v[0] > 0.5f;
+            if (tr->gameObject().activeSelf() != on) tr->gameObject().SetActive(on);
+            break;
+        }
+    }
+}
+
+void Animator::EnterState(int index) {
+    state = index;
+    stateTime = 0.0f;
+    fresh = true;
+    enterPending = false;
+    previousNormalized = normalized = 0.0f;
+    lastAdvanceFromStart = false;
+    ++stateEpoch;
+    if (!bindingsReady || static_cast<size_t>(index) >= uncovered.size()) return;
+    for (Binding& b : bindings[static_cast<size_t>(index)]) b.hint = 0;
+    const unsigned epoch = stateEpoch;
+    for (int slot : uncovered[static_cast<size_t>(index)]) {
+        Target& t = targets[static_cast<size_t>(slot)];
+        ApplyValue(t, t.initial, &t.initialSprite);
+        if (epoch != stateEpoch || !isActiveAndEnabled()) return;
+    }
+}
+
+const AnimationClip* Animator::CurrentClip() const {
+    if (!bound || state < 0 || static_cast<size_t>(state) >= bound->states.size()) return nullptr;
+    return bound->states[static_cast<size_t>(state)].clip.get();
+}
+
+bool Animator::ConditionsHold(const AnimatorTransition& t) const {
+    for (const AnimatorCondition& c : t.conditions) {
+        const float v = values[static_cast<size_t>(c.parameter)];
+        bool ok = false;
+        switch (c.mode) {
+            case AnimatorConditionMode::If:
+                ok = v != 0.0f;
+                break;
+            case AnimatorConditionMode::IfNot:
+                ok = v == 0.0f;
+                break;
+            case AnimatorConditionMode::Greater:
+                ok = v > c.threshold;
+                break;
+            case AnimatorConditionMode::Less:
+                ok = v < c.threshold;
+                break;
+            case AnimatorConditionMode::Equals:
+                ok = v == c.threshold;
+                break;
+            case AnimatorConditionMode::NotEqual:
+                ok = v != c.threshold;
+                break;
+        }
+        if (!ok) return false;
+    }
+    return true;
+}
+
+bool Animator::ExitTimeReached(float exitTime) const {
+    const AnimationClip* clip = CurrentClip();
+    if (!clip || clip->length <= 0.0f) return true;  // nothing to wait for
+    if (!clip->loop || exitTime >= 1.0f) return normalized >= exitTime;
+    // A looping state leaves at its exit time in whichever round the conditions hold.
+    return Crosses(previousNormalized, normalized, exitTime, 1.0f, lastAdvanceFromStart);
+}
+
+void Animator::EvaluateTransitions() {
+    const auto& transitions = bound->transitions;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const AnimatorTransition& t : transitions) {
+            const bool any = t.from == AnimatorTransition::kAnyState;
+            if (pass == 0 ? !any : t.from != state) continue;
+            bool usesTrigger = false;
+            for (const AnimatorCondition& c : t.conditions)
+                if (bound->parameters[static_cast<size_t>(c.parameter)].type ==
+                    AnimatorParameterType::Trigger)
+                    usesTrigger = true;
+            if (any && t.to == state && !usesTrigger) continue;
+            if (!ConditionsHold(t)) continue;
+            if (t.hasExitTime && !ExitTimeReached(t.exitTime)) continue;
+            for (const AnimatorCondition& c : t.conditions)
+                if (bound->parameters[static_cast<size_t>(c.parameter)].type ==
+                    AnimatorParameterType::Trigger)
+                    values[static_cast<size_t>(c.parameter)] = 0.0f;
+            EnterState(t.to);
+            return;
+        }
+    }
+}
+
+bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool fromStart) {
+    if (clip.events.empty() || to < from) return true;
+    const float period = clip.loop ? clip.length : 0.0f;
+    const unsigned epoch = stateEpoch;
+    auto fire = [&](const AnimationEvent& e) {
+        bool received = false;
+        const auto& components = gameObject().Components();
+        for (size_t i = 0; i < components.size(); ++i) {
+            Component* c = components[i].get();
+            if (c->DestroyQueued() || !c->HasOperation(e.function)) continue;
+            received = true;
+            c->CallOperation(e.function);
+            if (epoch != stateEpoch || !isActiveAndEnabled()) return false;
+        }
+        if (!received)
+            Warn("event:" + e.function, "event '" + e.function + "' of clip '" +
+                                            std::string(clip.clipName()) + "' has no receiver");
+        return epoch == stateEpoch && isActiveAndEnabled();
+    };
+    if (period <= 0.0f) {
+        for (const AnimationEvent& e : clip.events)
+            if (Crosses(from, to, e.time, 0.0f, fromStart) && !fire(e)) return false;
+        return true;
+    }
+    // Round by round, so events keep their order when a frame spans several rounds.
+    const float firstRound = std::max(0.0f, std::floor(from / period) - 1.0f);
+    const float lastRound = std::floor(to / period);
+    int guard = 0;
+    for (float k = firstRound; k <= lastRound && guard < 1000; k += 1.0f, ++guard) {
+        for (const AnimationEvent& e : clip.events) {
+            if (e.time > period) continue;
+            const float at = e.time + k * period;
+            const bool inside = fromStart ? (at >= from && at <= to) : (at > from && at <= to);
+            if (inside && !fire(e)) return false;
+        }
+    }
+    return true;
+}
+
+void Animator::ApplyPose() {
+    const AnimationClip* clip = CurrentClip();
+    if (!clip || static_cast<size_t>(state) >= bindings.size()) return;
+    float t = stateTime;
+    if (clip->length > 0.0f) {
+        if (clip->loop)
+            t = std::fmod(stateTime, clip->length);
+        else if (t > clip->length)
+            t = clip->length;
+    }
+    const unsigned epoch = stateEpoch;
+    float v[4];
+    for (Binding& b : bindings[static_cast<size_t>(state)]) {
+        Target& target = targets[static_cast<size_t>(b.target)];
+        if (!target.valid) continue;
+        std::copy_n(target.initial, 4, v);
+        b.track->Sample(t, b.hint, v);
+        const std::shared_ptr<Sprite>* sprite = nullptr;
+        if (b.track->property == AnimatedProperty::Sprite && !b.track->sprites.empty()) {
+            const size_t i =
+                std::min(static_cast<size_t>(std::max(0.0f, v[0])), b.track->sprites.size() - 1);
+            sprite = &b.track->sprites[i];
+        }
+        ApplyValue(target, v, sprite);
+        if (epoch != stateEpoch || !isActiveAndEnabled()) return;
+    }
+}
+
+void Animator::Advance(float seconds) {
+    if (!Sync()) return;
+    if (!bindingsReady) BuildBindings();
+    if (enterPending) {
+        EnterState(state);
+        if (!isActiveAndEnabled()) return;
+    }
+    EvaluateTransitions();
+    if (!isActiveAndEnabled()) return;
+
+    const AnimationClip* clip = CurrentClip();
+    const float rate = speed * bound->states[static_cast<size_t>(state)].speed;
+    const float from = stateTime;
+    stateTime = std::max(0.0f, stateTime + seconds * rate);
+    const bool fromStart = fresh;
+    fresh = false;
+    const float length = clip ? clip->length : 0.0f;
+    previousNormalized = length > 0.0f ? from / length : 0.0f;
+    normalized = length > 0.0f ? stateTime / length : 0.0f;
+    lastAdvanceFromStart = fromStart;
+    if (clip && !FireEvents(*clip, from, stateTime, fromStart)) return;
+    ApplyPose();
+}
+
+float Animator::ParameterValue(std::string_view name, bool& found) const {
+    found = false;
+    if (!controller) return 0.0f;
+    const int i = controller->FindParameter(name);
+    if (i < 0) return 0.0f;
+    found = true;
+    if (controller.get() == bound && static_cast<size_t>(i) < values.size())
+        return values[static_cast<size_t>(i)];
+    return controller->parameters[static_cast<size_t>(i)].defaultValue;
+}
+
+int Animator::ParameterIndex(std::string_view name, const char* what) {
+    if (!Sync()) return -1;
+    const int i = bound->FindParameter(name);
+    if (i < 0)
+        Warn(name, std::string(what) + ": parameter '" + std::string(name) + "' does not exist");
+    return i;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (int i = ParameterIndex(name, "SetFloat"); i >= 0) values[static_cast<size_t>(i)] = value;
+}
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (int i = ParameterIndex(name, "SetBool"); i >= 0)
+        values[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (int i = ParameterIndex(name, "SetTrigger"); i >= 0) values[static_cast<size_t>(i)] = 1.0f;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (int i = ParameterIndex(name, "ResetTrigger"); i >= 0) values[static_cast<size_t>(i)] = 0.0f;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    bool found = false;
+    return ParameterValue(name, found);
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    bool found = false;
+    return ParameterValue(name, found) != 0.0f;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return controller && controller->FindParameter(name) >= 0;
+}
+
+void Animator::Play(std::string_view stateName) {
+    if (!Sync()) return;
+    const int i = bound->FindState(stateName);
+    if (i < 0) {
+        Warn("play:" + std::string(stateName),
+             "Play: state '" + std::string(stateName) + "' does not exist");
+        return;
+    }
+    if (!bindingsReady && gameObjectPtr() && gameObject().activeInHierarchy()) BuildBindings();
+    EnterState(i);
+}
+
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo() const {
+    AnimatorStateInfo info;
+    const AnimatorController* c = bound ? bound : controller.get();
+    if (!c || c->states.empty()) return info;
+    const int s = bound ? state : c->defaultState;
+    const AnimatorState& st = c->states[static_cast<size_t>(s)];
+    info.name = st.name;
+    info.normalizedTime = bound ? normalized : 0.0f;
+    info.length = st.clip ? st.clip->length : 0.0f;
+    info.loop = st.clip && st.clip->loop;
+    return info;
+}
+
+bool Animator::isInitialized() const {
+    return controller != nullptr;
+}
+
+float Animator::GetClipLength(std::string_view clipName) const {
+    if (!controller) return 0.0f;
+    for (const AnimatorState& s : controller->states)
+        if (s.clip && s.clip->clipName() == clipName) return s.clip->length;
+    return 0.0f;
+}
+
+float Animator::ClipLength(const Animator* animator, std::string_view clipName) {
+    return animator ? animator->GetClipLength(clipName) : 0.0f;
+}
+
+}  // namespace parapet

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/LayerMask.h"
+
+namespace parapet {
+
+class Collider2D;
+class PhysicsWorld;
+class Rigidbody2D;
+class Scene;
+
+// Physics in the frame: one world per scene that uses physics, stepped at each fixed step
+// (bodies, then triggers) and dropped with its scene.
+class PhysicsModule final : public EngineModule {
+public:
+    PhysicsModule();
+    ~PhysicsModule() override;
+
+    // The module of the current engine (nullptr before the engine installs it).
+    static PhysicsModule* Current();
+
+    void FixedStep(Scene& scene) override;
+    void SceneUnloading(Scene& scene) override;
+
+    PhysicsWorld* WorldOf(const Scene& scene) const;
+    PhysicsWorld& WorldFor(Scene& scene);
+    const std::vector<std::unique_ptr<PhysicsWorld>>& worlds() const { return sceneWorlds; }
+
+    // Colliders and bodies enter the world of their object's scene.
+    void Register(Collider2D& collider);
+    void Register(Rigidbody2D& body);
+
+    LayerMask defaultRaycastLayers;
+
+private:
+    std::vector<std::unique_ptr<PhysicsWorld>> sceneWorlds;
+    PhysicsModule* previous = nullptr;
+};
+
+}  // namespace parapet

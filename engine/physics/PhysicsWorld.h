@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/LayerMask.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector2.h"
+#include "engine/physics/RaycastHit2D.h"
+
+class b2Body;
+class b2DynamicTree;
+class b2World;
+
+namespace parapet {
+
+class Collider2D;
+class Rigidbody2D;
+class Scene;
+struct BodyState;
+struct ColliderState;
+
+// The physics of one scene. Colliders live in one broadphase tree per layer, so a query walks
+// only the layers in its mask; their shapes are rebuilt from the transforms before a query looks
+// at a layer whose objects may have moved. The Box2D world holds only what rigid bodies need.
+// Triggers come from our own overlap pass each fixed step, diffed against the step before.
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Scene& scene);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Scene& scene() const { return owner; }
+    int colliderCount() const { return static_cast<int>(colliders.size()); }
+    int bodyCount() const { return static_cast<int>(bodies.size()); }
+
+    void Add(Collider2D& collider);
+    // Sends trigger exits for the collider's contacts unless told not to (a collider in its
+    // destructor can no longer be handed to anyone).
+    void Remove(Collider2D& collider, bool sendExits = true);
+    // The collider's shape or trigger flag changed.
+    void Refresh(Collider2D& collider);
+    void Add(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body);
+    // Body settings changed (type, mass, gravity scale, rotation lock).
+    void Refresh(Rigidbody2D& body);
+
+    // One fixed step: bodies, transforms, trigger events.
+    void Step(float dt, Vector2 gravity);
+    // Hands the colliders and bodies whose objects left this scene to their new scene's world.
+    void ReleaseMovedObjects();
+
+    // Queries for Physics2D: each adds to what it is given (a nearest hit is only replaced by a
+    // nearer one), so several worlds can answer one query. `direction` is a unit vector.
+    void Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                 RaycastHit2D& nearest);
+    void RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                    std::vector<RaycastHit2D>& results);
+    void CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
+                    RaycastHit2D* nearest, std::vector<RaycastHit2D>* results);
+    void OverlapCircle(Vector2 center, float radius, LayerMask mask,
+                       std::vector<Collider2D*>& results);
+    void OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
+                    std::vector<Collider2D*>& results);
+    void OverlapPoint(Vector2 point, LayerMask mask, std::vector<Collider2D*>& results);
+
+private:
+    struct Layer;
+    struct TriggerPair;
+    struct TriggerEvent;
+    class ShapeBuilder;
+    class QueryContext;
+
+    ColliderState& NewState();
+    void SyncLayer(int layer);
+    void SyncAll();
+    void SyncShape(ColliderState& s, bool force);
+    void PlaceInLayer(ColliderState& s, int layer);
+    void DropProxies(ColliderState& s);
+    void UpdateTriggerList(ColliderState& s);
+    void AttachToBody(ColliderState& s, BodyState* body);
+    void DropFixtures(ColliderState& s);
+    void BuildFixtures(ColliderState& s, b2Body* target, bool worldSpace);
+    void UpdateMass(BodyState& b);
+    void StepBodies(float dt, Vector2 gravity);
+    void UpdateStaticMirror();
+    void FindTriggerPairs();
+    void DiffTriggerPairs();
+    void QueueExits(ColliderState& s);
+    void DeliverEvents();
+    uint32_t NextQuery();
+    void CastRay(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
+                 QueryContext& context);
+
+    Scene& owner;
+    std::unique_ptr<b2World> box2d;
+    b2Body* staticBody = nullptr;
+    bool mirrorInUse = false;  // solid colliders without a body are in the Box2D world
+    std::array<std::unique_ptr<Layer>, 32> layers;
+    uint32_t occupiedLayers = 0;
+    std::vector<ColliderState*> colliders;  // in physics, any order
+    std::vector<ColliderState*> triggers;
+    std::vector<std::unique_ptr<ColliderState>> states;  // every state ever made, reused
+    std::vector<ColliderState*> freeStates;
+    std::vector<std::unique_ptr<BodyState>> bodyStates;
+    std::vector<BodyState*> bodies;
+    std::vector<BodyState*> freeBodies;
+    std::vector<TriggerPair> pairs;      // touching after the last pass, sorted
+    std::vector<TriggerPair> nextPairs;  // scratch for the pass
+    std::vector<TriggerEvent> events;
+    size_t eventCursor = 0;
+    bool delivering = false;
+    bool closing = false;
+    uint32_t queryCounter = 0;
+};
+
+}  // namespace parapet

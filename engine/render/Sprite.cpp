@@ -1,0 +1,34 @@
+#include "engine/render/Sprite.h"
+
+#include <algorithm>
+
+#include "engine/render/TextureFile.h"
+
+namespace parapet {
+
+Sprite::Sprite(std::shared_ptr<TextureFile> texture, SpriteRect rect, Vector2 pivot,
+               float pixelsPerUnit, SpriteBorder border, bool placeholder)
+    : file(std::move(texture)),
+      area(rect),
+      pivotPoint(pivot),
+      ppu(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
+      edges(border),
+      placeholderFlag(placeholder) {}
+
+Sprite::~Sprite() = default;
+
+void Sprite::TextureCoordinates(float& u0, float& v0, float& u1, float& v1) const {
+    const float w = std::max(1.0f, file->width()), h = std::max(1.0f, file->height());
+    u0 = area.x / w;
+    v0 = area.y / h;
+    u1 = (area.x + area.width) / w;
+    v1 = (area.y + area.height) / h;
+}
+
+std::shared_ptr<Sprite> Sprite::MakePlaceholder() {
+    auto checker = TextureFile::Checker();
+    return std::make_shared<Sprite>(checker, SpriteRect{0, 0, 16, 16}, Vector2{0.5f, 0.5f}, 16.0f,
+                                    SpriteBorder{}, true);
+}
+
+}  // namespace parapet

@@ -1,0 +1,158 @@
+#include "engine/render/SpriteLibrary.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+
+#include "engine/core/Log.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/render/TextureFile.h"
+
+namespace parapet {
+
+using json = nlohmann::json;
+
+namespace {
+
+bool Numbers(const json& j, size_t count) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (const json& e : j)
+        if (!e.is_number()) return false;
+    return true;
+}
+
+}  // namespace
+
+SpriteLibrary::SpriteLibrary(std::string contentRoot) : root(std::move(contentRoot)) {}
+
+SpriteLibrary::~SpriteLibrary() = default;
+
+void SpriteLibrary::ReleaseTextures() {
+    for (auto& [path, file] : files) file->Release();
+}
+
+void SpriteLibrary::ReadSheet() {
+    sheetRead = true;
+    // The main sheet, then any "<something>_sprites.json" in a folder of the art (the UI's, ...),
+    // in name order.
+    std::vector<std::string> sheets{root + "/art/sprites.json"};
+    std::error_code ec;
+    std::vector<std::string> more;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root + "/art", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && name != "sprites.json" && name.ends_with("_sprites.json"))
+            more.push_back(entry.path().string());
+    }
+    std::sort(more.begin(), more.end());
+    sheets.insert(sheets.end(), more.begin(), more.end());
+    for (const std::string& sheet : sheets) ReadSheetFile(sheet);
+}
+
+void SpriteLibrary::ReadSheetFile(const std::string& path) {
+    auto text = AssetDatabase::ReadFile(path);
+    if (!text) return;  // no sheet: sprites come straight from their files
+    json doc;
+    try {
+        doc = json::parse(*text, nullptr, true, true);
+    } catch (const json::parse_error& e) {
+        Log::Error(path, ": not valid JSON: ", e.what());
+        return;
+    }
+    if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
+        Log::Error(path, ": expected {\"sprites\": {name: {...}}}");
+        return;
+    }
+    for (const auto& [name, e] : doc["sprites"].items()) {
+        const std::string where = path + ": sprite '" + name + "'";
+        if (!e.is_object() || !e.contains("file") || !e["file"].is_string()) {
+            Log::Error(where, ": field 'file': expected a file name");
+            continue;
+        }
+        Entry entry;
+        entry.file = e["file"].get<std::string>();
+        if (!AssetDatabase::IsSafeName(entry.file)) {
+            Log::Error(where, ": field 'file': '", entry.file, "' is not a plain content name");
+            continue;
+        }
+        for (const auto& [key, value] : e.items()) {
+            if (key == "file") continue;
+            if (key == "pivot") {
+                if (Numbers(value, 2))
+                    entry.pivot = {value[0].get<float>(), value[1].get<float>()};
+                else
+                    Log::Error(where, ": field 'pivot': expected [x, y]");
+            } else if (key == "pixelsPerUnit") {
+                if (value.is_number() && value.get<float>() > 0.0f)
+                    entry.pixelsPerUnit = value.get<float>();
+                else
+                    Log::Error(where, ": field 'pixelsPerUnit': expected a number above 0");
+            } else if (key == "rect") {
+                if (Numbers(value, 4) && value[2].get<float>() > 0 && value[3].get<float>() > 0) {
+                    entry.hasRect = true;
+                    entry.rect = {value[0].get<float>(), value[1].get<float>(),
+                                  value[2].get<float>(), value[3].get<float>()};
+                } else {
+                    Log::Error(where, ": field 'rect': expected [x, y, width, height]");
+                }
+            } else if (key == "border") {
+                if (Numbers(value, 4))
+                    entry.border = {value[0].get<float>(), value[1].get<float>(),
+                                    value[2].get<float>(), value[3].get<float>()};
+                else
+                    Log::Error(where, ": field 'border': expected [left, bottom, right, top]");
+            } else {
+                Log::Error(where, ": unknown field '", key, "'");
+            }
+        }
+        entries[name] = std::move(entry);
+    }
+}
+
+std::shared_ptr<TextureFile> SpriteLibrary::File(const std::string& relative) {
+    if (auto it = files.find(relative); it != files.end()) return it->second;
+    auto file = TextureFile::Open(root + "/art/" + relative);
+    if (file) files[relative] = file;
+    return file;
+}
+
+std::shared_ptr<Sprite> SpriteLibrary::Load(std::string_view name) {
+    if (!sheetRead) ReadSheet();
+    Entry entry;
+    bool found = false;
+    if (auto it = entries.find(name); it != entries.end()) {
+        entry = it->second;
+        found = true;
+    } else {
+        for (const char* ext : {".svg", ".png"}) {
+            const std::string file = std::string(name) + ext;
+            std::error_code ec;
+            if (std::filesystem::exists(root + "/art/" + file, ec)) {
+                entry.file = file;
+                found = true;
+                break;
+            }
+        }
+    }
+    std::shared_ptr<TextureFile> file = found ? File(entry.file) : nullptr;
+    if (!file) {
+        if (!found)
+            Log::Error("Missing sprite '", name, "': drawing a placeholder");
+        else
+            Log::Error("Sprite '", name, "' has no usable image: drawing a placeholder");
+        auto placeholder = Sprite::MakePlaceholder();
+        placeholder->SetAssetName(name);
+        return placeholder;
+    }
+    SpriteRect rect = entry.hasRect ? entry.rect : SpriteRect{0, 0, file->width(), file->height()};
+    if (entry.hasRect && (rect.x < 0 || rect.y < 0 || rect.x + rect.width > file->width() + 0.5f ||
+                          rect.y + rect.height > file->height() + 0.5f))
+        Log::Warning("Sprite '", name, "': rect reaches outside '", entry.file, "' (",
+                     file->width(), " x ", file->height(), ")");
+    file->ChooseDensity(100.0f / entry.pixelsPerUnit);
+    auto sprite =
+        std::make_shared<Sprite>(file, rect, entry.pivot, entry.pixelsPerUnit, entry.border);
+    sprite->SetAssetName(name);
+    return sprite;
+}
+
+}  // namespace parapet

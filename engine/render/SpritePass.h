@@ -1,0 +1,69 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Vector2.h"
+
+struct SDL_Renderer;
+
+namespace parapet {
+
+class Camera;
+class SpriteBatch;
+class SpriteRenderer;
+class TextureFile;
+
+// The world's sprites, drawn through the main camera: the enabled renderers kept in draw order
+// (sorting layer, sorting order, creation), culled against the view, turned into screen quads
+// and handed to a batch. The order is kept between frames and repaired, so a frame that changes
+// nothing costs one pass.
+class SpritePass {
+public:
+    // Where the camera's view lands: output pixels and output pixels per screen point.
+    struct Viewport {
+        float width = 1280.0f;
+        float height = 720.0f;
+        float pixelScale = 1.0f;
+    };
+
+    void Add(SpriteRenderer* renderer);
+    void Remove(SpriteRenderer* renderer);
+    size_t registered() const { return entries.size() - removed; }
+
+    // Culls, sorts and transforms for this camera; `frame` marks the renderers it keeps.
+    void Prepare(const Camera& camera, const Viewport& viewport, int frame);
+    // Draws what Prepare kept (textures are made on first use at `windowScale`).
+    void Submit(SpriteBatch& batch, SDL_Renderer* renderer, float windowScale);
+
+    // The renderers the last Prepare kept, in draw order (valid until objects change).
+    const std::vector<const SpriteRenderer*>& drawOrder() const { return order; }
+    size_t quadCount() const { return quads.size(); }
+    int preparedFrame() const { return frameMark; }
+
+private:
+    struct Entry {
+        SpriteRenderer* renderer;
+        uint64_t key;  // sorting layer, then sorting order
+        int id;        // creation
+    };
+    struct Quad {
+        TextureFile* texture;
+        float xy[8];
+        float uv[8];
+        uint8_t rgba[4];
+    };
+    static bool Before(const Entry& a, const Entry& b) {
+        return a.key != b.key ? a.key < b.key : a.id < b.id;
+    }
+    void Compact();
+    void Sort();
+
+    std::vector<Entry> entries;
+    size_t removed = 0;
+    std::vector<Quad> quads;
+    std::vector<const SpriteRenderer*> order;
+    int frameMark = -1;
+};
+
+}  // namespace parapet

@@ -1,0 +1,240 @@
+#include "game/enemies/Controller2D.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Mathf.h"
+#include "engine/core/Transform.h"
+#include "engine/data/Fields.h"
+#include "engine/physics/Physics2D.h"
+
+namespace parapet {
+
+namespace {
+
+// The unsigned angle between two vectors in degrees; 0 when either is (nearly) zero. Snapped to
+// a thousandth of a degree so that a slope built at exactly 80 or 85 degrees reads as exactly
+// that despite float noise in its normal.
+float Angle(Vector2 from, Vector2 to) {
+    const double denominator =
+        std::sqrt(static_cast<double>(from.SqrMagnitude()) * to.SqrMagnitude());
+    if (denominator < 1e-15) return 0.0f;
+    const double dot =
+        std::clamp(static_cast<double>(Vector2::Dot(from, to)) / denominator, -1.0, 1.0);
+    const double degrees = std::acos(dot) * 180.0 / 3.14159265358979323846;
+    return static_cast<float>(std::round(degrees * 1000.0) / 1000.0);
+}
+
+float Tan(float degrees) {
+    return std::tan(degrees * Mathf::Deg2Rad);
+}
+float Sin(float degrees) {
+    return std::sin(degrees * Mathf::Deg2Rad);
+}
+float Cos(float degrees) {
+    return std::cos(degrees * Mathf::Deg2Rad);
+}
+
+}  // namespace
+
+void Controller2D::Start() {
+    RaycastController::Start();
+    collisions.faceDir = 1;
+}
+
+void Controller2D::Move(Vector3 velocity, bool standingOnPlatform, bool facingRight,
+                        bool ignoreGroundAhead) {
+    isFacingRight = facingRight;
+    ignoreCheckGroundAhead = ignoreGroundAhead;
+    Move(velocity, Vector2::zero(), standingOnPlatform);
+}
+
+void Controller2D::Move(Vector3 velocity, Vector2 input, bool standingOnPlatform) {
+    if (!boxcollider) return;
+    // 1.
+    CalculateRaySpacing();
+    UpdateRaycastOrigins();
+    collisions.Reset();
+    // 2.
+    collisions.velocityOld = velocity;
+    playerInput = input;
+    // 3.
+    if (velocity.x != 0.0f) collisions.faceDir = static_cast<int>(Mathf::Sign(velocity.x));
+    // 4.
+    if (velocity.y < 0.0f) DescendSlope(velocity);
+    // 5.
+    if (HandlePhysic) {
+        HorizontalCollisions(velocity);
+        if (velocity.y != 0.0f) VerticalCollisions(velocity);
+    }
+    // 6.
+    CheckGroundedAhead(velocity);
+    // 7.
+    transform().Translate(velocity);
+    // 8.
+    if (standingOnPlatform) collisions.below = true;
+}
+
+bool Controller2D::CheckGroundedAhead(Vector3 velocity) {
+    const bool right = velocity.x != 0.0f ? collisions.faceDir != -1 : isFacingRight;
+    const Vector2 origin = right ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
+    const RaycastHit2D hit =
+        Physics2D::Raycast(origin, Vector2::down(), checkGroundAheadLength, collisionMask);
+    if (!hit) return false;
+    collisions.isGrounedAhead = true;
+    return true;
+}
+
+void Controller2D::ResetFallingThroughPlatform() {
+    collisions.fallingThroughPlatform = false;
+}
+
+void Controller2D::HorizontalCollisions(Vector3& velocity) {
+    // 1.
+    const float directionX = static_cast<float>(collisions.faceDir);
+    float rayLength = std::fabs(velocity.x) + skinWidth;
+    if (std::fabs(velocity.x) < skinWidth) rayLength = 5.0f * skinWidth;
+    isWall = false;
+    const Vector2 up = transform().up();
+    for (int i = 0; i < horizontalRayCount; ++i) {
+        // 2.
+        Vector2 rayOrigin =
+            directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
+        rayOrigin += up * (horizontalRaySpacing * static_cast<float>(i));
+        const RaycastHit2D hit =
+            Physics2D::Raycast(rayOrigin, Vector2::right() * directionX, rayLength, collisionMask);
+        // 3.
+        if (!hit || hit.distance == 0.0f) continue;
+        const float slopeAngle = Angle(hit.normal, up);
+        if (slopeAngle > 85.0f && slopeAngle < 95.0f) isWall = true;
+        // 4.
+        if (i == 0 && slopeAngle <= maxClimbAngle) {
+            if (collisions.descendingSlope) {
+                collisions.descendingSlope = false;
+                velocity = collisions.velocityOld;
+            }
+            float distanceToSlopeStart = 0.0f;
+            if (slopeAngle != collisions.slopeAngleOld) {
+                distanceToSlopeStart = hit.distance - skinWidth;
+                velocity.x -= distanceToSlopeStart * directionX;
+            }
+            ClimbSlope(velocity, slopeAngle);
+            velocity.x += distanceToSlopeStart * directionX;
+        }
+        // 5.
+        if (!collisions.climbingSlope || slopeAngle > maxClimbAngle) {
+            velocity.x = (hit.distance - skinWidth) * directionX;
+            rayLength = hit.distance;
+            if (collisions.climbingSlope)
+                velocity.y = Tan(collisions.slopeAngle) * std::fabs(velocity.x);
+            collisions.left = directionX == -1.0f;
+            collisions.right = directionX == 1.0f;
+            collisions.ClosestHit = hit;
+        }
+    }
+}
+
+void Controller2D::ClimbSlope(Vector3& velocity, float slopeAngle) {
+    const float moveDistance = std::fabs(velocity.x);
+    const float climbY = Sin(slopeAngle) * moveDistance;
+    if (velocity.y > climbY) return;  // moving up faster, as in a jump
+    velocity.y = climbY;
+    velocity.x = Cos(slopeAngle) * moveDistance * Mathf::Sign(velocity.x);
+    collisions.below = true;
+    collisions.climbingSlope = true;
+    collisions.slopeAngle = slopeAngle;
+}
+
+void Controller2D::DescendSlope(Vector3& velocity) {
+    const float directionX = Mathf::Sign(velocity.x);
+    const Vector2 rayOrigin =
+        directionX == -1.0f ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
+    const RaycastHit2D hit =
+        Physics2D::Raycast(rayOrigin, Vector2::down(), Physics2D::Infinity, collisionMask);
+    if (!hit) return;
+    const float slopeAngle = Angle(hit.normal, Vector2::up());
+    if (slopeAngle == 0.0f || slopeAngle > maxDescendAngle) return;
+    if (Mathf::Sign(hit.normal.x) != directionX) return;  // the slope must fall away ahead
+    if (hit.distance - skinWidth > Tan(slopeAngle) * std::fabs(velocity.x)) return;
+    const float moveDistance = std::fabs(velocity.x);
+    velocity.x = Cos(slopeAngle) * moveDistance * Mathf::Sign(velocity.x);
+    velocity.y -= Sin(slopeAngle) * moveDistance;
+    collisions.slopeAngle = slopeAngle;
+    collisions.descendingSlope = true;
+    collisions.below = true;
+}
+
+void Controller2D::VerticalCollisions(Vector3& velocity) {
+    // 1.
+    const float directionY = Mathf::Sign(velocity.y);
+    float rayLength = std::fabs(velocity.y) + skinWidth;
+    const float upSign = inverseGravity ? -1.0f : 1.0f;
+    for (int i = 0; i < verticalRayCount; ++i) {
+        // 2.
+        Vector2 rayOrigin =
+            directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
+        rayOrigin += Vector2::right() * (verticalRaySpacing * static_cast<float>(i) + velocity.x);
+        const RaycastHit2D hit =
+            Physics2D::Raycast(rayOrigin, Vector2::up() * directionY, rayLength, collisionMask);
+        if (!hit) continue;
+        // 3.
+        if (hit.collider->gameObject().CompareTag("Through")) {
+            if (directionY == upSign || hit.distance == 0.0f || collisions.fallingThroughPlatform)
+                continue;
+            if (playerInput.y == -1.0f) {
+                collisions.fallingThroughPlatform = true;
+                Invoke("ResetFallingThroughPlatform", 0.2f);
+                continue;
+            }
+        }
+        // 4.
+        velocity.y = (hit.distance - skinWidth) * directionY;
+        rayLength = hit.distance;
+        if (collisions.climbingSlope)
+            velocity.x = velocity.y / Tan(collisions.slopeAngle) * Mathf::Sign(velocity.x);
+        const bool down = directionY == -1.0f;
+        collisions.below = inverseGravity ? !down : down;
+        collisions.above = inverseGravity ? down : !down;
+        collisions.ClosestHit = hit;
+        collisions.hitBelowObj = nullptr;
+        collisions.hitAboveObj = nullptr;
+        if (down)
+            collisions.hitBelowObj = &hit.collider->gameObject();
+        else
+            collisions.hitAboveObj = &hit.collider->gameObject();
+    }
+    // 5. A slope of another angle may start within this step.
+    if (collisions.climbingSlope) {
+        const float directionX = Mathf::Sign(velocity.x);
+        const Vector2 up = transform().up();
+        const Vector2 right = transform().right();
+        const float length = std::fabs(velocity.x) + skinWidth;
+        const Vector2 rayOrigin =
+            (directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) +
+            up * velocity.y;
+        const RaycastHit2D hit =
+            Physics2D::Raycast(rayOrigin, right * directionX, length, collisionMask);
+        if (hit) {
+            const float slopeAngle = Angle(hit.normal, up);
+            if (slopeAngle != collisions.slopeAngle) {
+                velocity.x = (hit.distance - skinWidth) * directionX;
+                collisions.slopeAngle = slopeAngle;
+            }
+        }
+    }
+}
+
+void Controller2D::Reflect(Fields& f) {
+    RaycastController::Reflect(f);
+    f("maxClimbAngle", maxClimbAngle);
+    f("maxDescendAngle", maxDescendAngle);
+    f("checkGroundAheadLength", checkGroundAheadLength);
+    f("HandlePhysic", HandlePhysic);
+    f("inverseGravity", inverseGravity);
+}
+
+void Controller2D::Operations(OperationTable& ops) {
+    ops.Add("ResetFallingThroughPlatform", [this] { ResetFallingThroughPlatform(); });
+}
+
+}  // namespace parapet

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/engine/physics/PhysicsTestBase.h"
+
+namespace parapet {
+namespace {
+
+using test::PhysicsTestBase;
+
+class PhysicsQueryTest : public PhysicsTestBase {
+protected:
+    std::vector<std::string> Names(const std::vector<RaycastHit2D>& hits) {
+        std::vector<std::string> out;
+        for (const auto& h : hits) out.push_back(NameOf(h));
+        return out;
+    }
+    std::vector<std::string> Names(const std::vector<Collider2D*>& colliders) {
+        std::vector<std::string> out;
+        for (const auto* c : colliders) out.push_back(c->gameObject().name());
+        return out;
+    }
+    const LayerMask all = LayerMask::Everything();
+};
+
+TEST_F(PhysicsQueryTest, CastsReportTheNearestHitAndAllHitsByDistance) {
+    // Created out of distance order: the results must not follow creation.
+    Box("far", {9, 0}, {1, 1});
+    Box("near", {3, 0}, {1, 1});
+    Box("middle", {6, 0}, {1, 1});
+    const RaycastHit2D hit = Physics2D::Raycast({0, 0}, {2, 0}, 20.0f, all);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(NameOf(hit), "near");
+    EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+    EXPECT_FLOAT_EQ(hit.fraction, 2.5f / 20.0f);
+    EXPECT_EQ(hit.point, Vector2(2.5f, 0.0f));
+    EXPECT_EQ(hit.normal, Vector2(-1.0f, 0.0f));
+
+    std::vector<RaycastHit2D> hits;
+    EXPECT_EQ(Physics2D::RaycastAll({0, 0}, {1, 0}, 20.0f, all, hits), 3);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"near", "middle", "far"}));
+    EXPECT_FLOAT_EQ(hits[2].distance, 8.5f);
+
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 2.4f, all));  // stops short
+    EXPECT_EQ(NameOf(Physics2D::Linecast({10, 0}, {0, 0}, all)), "far");
+    EXPECT_EQ(NameOf(Physics2D::Raycast({0, 0}, {-1, 0}, Physics2D::Infinity, all)), "-");
+}
+
+TEST_F(PhysicsQueryTest, EqualDistancesAndOverlapsGoInCreationOrder) {
+    Box("first", {2, 0.4f}, {1, 1});
+    Box("second", {2, -0.4f}, {1, 1});
+    Box("third", {2, 0}, {1, 1});
+    EXPECT_EQ(NameOf(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, all)), "first");
+    std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll({0, 0}, {1, 0}, 10.0f, all, hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"first", "second", "third"}));
+    std::vector<Collider2D*> found;
+    EXPECT_EQ(Physics2D::OverlapCircleAll({2, 0}, 0.2f, all, found), 3);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(PhysicsQueryTest, MasksChooseLayers) {
+    Box("ground", {2, 0}, {1, 1}, "Ground");
+    Box("enemy", {4, 0}, {1, 1}, "Enemy");
+    Box("ignored", {1, 0}, {1, 1}, "Ignore Raycast");
+    struct Case {
+        const char* label;
+        LayerMask mask;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"default", Physics2D::DefaultRaycastLayers(), {"ground", "enemy"}},
+        {"enemy by name", LayerMask::GetMask({"Enemy"}), {"enemy"}},
+        {"two names", LayerMask::GetMask({"Enemy", "Ignore Raycast"}), {"ignored", "enemy"}},
+        {"bits", LayerMask(1u << LayerMask::NameToLayer("Ground")), {"ground"}},
+        {"nothing", LayerMask(), {}},
+    };
+    std::vector<RaycastHit2D> hits;
+    for (const Case& c : cases) {
+        Physics2D::RaycastAll({0, 0}, {1, 0}, 10.0f, c.mask, hits);
+        EXPECT_EQ(Names(hits), c.expected) << c.label;
+    }
+    EXPECT_EQ(NameOf(Physics2D::Raycast({0, 0}, {1, 0})), "ground");  // default layers
+}
+
+TEST_F(PhysicsQueryTest, HiddenCollidersAreNeverFound) {
+    struct Case {
+        const char* label;
+        void (*hide)(BoxCollider2D&, GameObject& parent);
+        void (*show)(BoxCollider2D&, GameObject& parent);
+    };
+    const Case cases[] = {
+        {"collider disabled", [](BoxCollider2D& c, GameObject&) { c.SetEnabled(false); },
+         [](BoxCollider2D& c, GameObject&) { c.SetEnabled(true); }},
+        {"object inactive", [](BoxCollider2D& c, GameObject&) { c.gameObject().SetActive(false); },
+         [](BoxCollider2D& c, GameObject&) { c.gameObject().SetActive(true); }},
+        {"parent inactive", [](BoxCollider2D&, GameObject& p) { p.SetActive(false); },
+         [](BoxCollider2D&, GameObject& p) { p.SetActive(true); }},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = Create("parent");
+        BoxCollider2D* box = Box("box", {3, 0}, {1, 1});
+        box->transform().SetParent(&parent->transform());
+        c.hide(*box, *parent);
+        std::vector<Collider2D*> found;
+        EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, all)) << c.label;
+        EXPECT_EQ(Physics2D::OverlapCircleAll({3, 0}, 1.0f, all, found), 0) << c.label;
+        EXPECT_EQ(Physics2D::OverlapPoint({3, 0}, all), nullptr) << c.label;
+        Step(2);  // a fixed step does not bring it back either
+        EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, all)) << c.label;
+        c.show(*box, *parent);
+        EXPECT_TRUE(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, all)) << c.label;
+        Object::Destroy(parent);
+        Step();
+        EXPECT_FALSE(Physics2D::Raycast({0, 0}, {1, 0}, 10.0f, all)) << c.label << ", destroyed";
+    }
+}
+
+TEST_F(PhysicsQueryTest, ZeroLengthCircleCastReportsAContactPointOnEachCollider) {
+    Box("box", {1.2f, 0}, {1, 1});      // left face at x = 0.7
+    Circle("circle", {0, 1.5f}, 1.0f);  // lowest point at y = 0.5
+    auto* edge = Place<EdgeCollider2D>("edge", {0, -0.8f});
+    edge->SetPoints(std::vector<Vector2>{{-2, 0}, {2, 0}});
+    Box("around", {0, 0}, {0.2f, 0.2f});  // holds the centre
+    Box("outside", {2.1f, 0}, {1, 1});    // left face at x = 1.6: just out of reach
+    std::vector<RaycastHit2D> hits;
+    ASSERT_EQ(Physics2D::CircleCastAll({0, 0}, 1.0f, {0, 0}, 0.0f, all, hits), 4);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"box", "circle", "edge", "around"}));
+    struct Expect {
+        Vector2 point;
+        Vector2 normal;
+    };
+    const Expect expected[] = {
+        {{0.7f, 0}, {-1, 0}}, {{0, 0.5f}, {0, -1}}, {{0, -0.8f}, {0, 1}}, {{0, 0}, {0, 0}}};
+    for (size_t i = 0; i < hits.size(); ++i) {
+        EXPECT_NEAR(hits[i].point.x, expected[i].point.x, 1e-5f) << i;
+        EXPECT_NEAR(hits[i].point.y, expected[i].point.y, 1e-5f) << i;
+        EXPECT_NEAR(hits[i].normal.x, expected[i].normal.x, 1e-5f) << i;
+        EXPECT_NEAR(hits[i].normal.y, expected[i].normal.y, 1e-5f) << i;
+        EXPECT_EQ(hits[i].distance, 0.0f);
+    }
+    EXPECT_EQ(NameOf(Physics2D::CircleCast({0, 0}, 1.0f, {0, 0}, 0.0f, all)), "box");
+}
+
+TEST_F(PhysicsQueryTest, MovingCircleCastMeetsTheInflatedShape) {
+    Box("box", {3, 0}, {1, 1});
+    Circle("ball", {0, 4}, 0.5f);
+    const RaycastHit2D toBox = Physics2D::CircleCast({0, 0}, 0.5f, {1, 0}, 10.0f, all);
+    EXPECT_EQ(NameOf(toBox), "box");
+    EXPECT_NEAR(toBox.distance, 2.0f, 1e-5f);
+    EXPECT_NEAR(toBox.point.x, 2.5f, 1e-5f);
+    EXPECT_NEAR(toBox.normal.x, -1.0f, 1e-5f);
+    const RaycastHit2D toBall = Physics2D::CircleCast({0, 0}, 0.5f, {0, 1}, 10.0f, all);
+    EXPECT_EQ(NameOf(toBall), "ball");
+    EXPECT_NEAR(toBall.distance, 3.0f, 1e-5f);
+    EXPECT_NEAR(toBall.point.y, 3.5f, 1e-5f);
+    // Passing the box's corner at a distance of the radius and a little more.
+    EXPECT_TRUE(Physics2D::CircleCast({0, 0.99f}, 0.5f, {1, 0}, 10.0f, all));
+    EXPECT_FALSE(Physics2D::CircleCast({0, 1.01f}, 0.5f, {1, 0}, 10.0f, all));
+}
+
+TEST_F(PhysicsQueryTest, CastsStartingInsideAColliderHitItAtDistanceZero) {
+    Box("inside", {0, 0}, {2, 2});
+    Box("beyond", {5, 0}, {1, 1});
+    const RaycastHit2D hit = Physics2D::Raycast({0.5f, 0}, {1, 0}, 10.0f, all);
+    EXPECT_EQ(NameOf(hit), "inside");
+    EXPECT_EQ(hit.distance, 0.0f);
+    EXPECT_EQ(hit.point, Vector2(0.5f, 0.0f));
+    EXPECT_EQ(hit.normal, Vector2(-1.0f, 0.0f));
+    std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll({0.5f, 0}, {1, 0}, 10.0f, all, hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"inside", "beyond"}));
+    // No length, no direction, nonsense: no abort, and only what holds the point.
+    EXPECT_EQ(NameOf(Physics2D::Linecast({0.5f, 0}, {0.5f, 0}, all)), "inside");
+    EXPECT_FALSE(Physics2D::Linecast({3, 0}, {3, 0}, all));
+    EXPECT_EQ(NameOf(Physics2D::Raycast({0.2f, 0}, {0, 0}, 5.0f, all)), "inside");
+    EXPECT_FALSE(Physics2D::Raycast({1000.0f, 0}, {1, 0}, 1e-9f, all));
+    EXPECT_FALSE(Physics2D::Raycast({0, 0}, {std::nanf(""), 0}, 5.0f, all));
+    EXPECT_EQ(Physics2D::OverlapPoint({0.9f, 0.9f}, all)->gameObject().name(), "inside");
+    EXPECT_EQ(Physics2D::OverlapPoint({1.1f, 0.0f}, all), nullptr);
+}
+
+TEST_F(PhysicsQueryTest, ShapesFollowTheirTransformsAtOnce) {
+    struct Case {
+        const char* label;
+        void (*change)(Transform& parent, BoxCollider2D& box);
+        float hitX;  // where a ray from the far left along y = 0 first meets the unit box
+    };
+    const Case cases[] = {
+        {"parent moved",
+         [](Transform& p, BoxCollider2D&) {
+             p.SetPosition({4, 0, 0});
+         },
+         3.5f},
+        {"parent scaled",
+         [](Transform& p, BoxCollider2D&) {
+             p.SetLocalScale({3, 1, 1});
+         },
+         -1.5f},
+        {"offset",
+         [](Transform&, BoxCollider2D& b) {
+             b.SetOffset({0.5f, 0});
+         },
+         0.0f},
+        {"resized",
+         [](Transform&, BoxCollider2D& b) {
+             b.SetSize({2, 1});
+         },
+         -1.0f},
+        {"turned",
+         [](Transform& p, BoxCollider2D&) {
+             p.SetEulerAngles({0, 0, 45});
+         },
+         -std::sqrt(0.5f)},
+        {"mirrored",
+         [](Transform& p, BoxCollider2D& b) {
+             b.SetOffset({0.5f, 0});
+             p.SetEulerAngles({0, 180, 0});
+         },
+         -1.0f},
+    };
+    for (const Case& c : cases) {
+        GameObject* parent = Create("parent");
+        BoxCollider2D* box = Box("box", {0, 0}, {1, 1});
+        box->transform().SetParent(&parent->transform());
+        ASSERT_TRUE(Physics2D::Raycast({-10, 0}, {1, 0}, 30.0f, all)) << c.label;
+        c.change(parent->transform(), *box);
+        const RaycastHit2D hit = Physics2D::Raycast({-10, 0}, {1, 0}, 30.0f, all);
+        ASSERT_TRUE(hit) << c.label;
+        EXPECT_NEAR(hit.point.x, c.hitX, 1e-4f) << c.label;
+        parent->SetActive(false);
+    }
+    BoxCollider2D* box = Box("upright", {0, 0}, {2, 1});
+    box->transform().SetEulerAngles({0, 0, 90});
+    const Bounds b = box->bounds();
+    EXPECT_NEAR(b.size.x, 1.0f, 1e-4f);
+    EXPECT_NEAR(b.size.y, 2.0f, 1e-4f);
+}
+
+TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {
+    auto* l = Place<PolygonCollider2D>("L", {0, 0});  // an L: the notch at the top right is empty
+    l->SetPoints(std::vector<Vector2>{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}});
+    Circle("round", {5, 0}, 1.0f);
+    auto* edge = Place<EdgeCollider2D>("line", {0, -3});
+    edge->SetPoints(std::vector<Vector2>{{-1, 0}, {1, 0}, {3, 2}});
+    struct Case {
+        const char* label;
+        Vector2 point;
+        std::vector<std::string> expected;
+    };
+    const Case points[] = {{"in the arm", {1.5f, 0.5f}, {"L"}},
+                           {"in the notch", {1.5f, 1.5f}, {}},
+                           {"in the circle", {5.6f, 0.6f}, {"round"}},
+                           {"in the circle's box only", {5.8f, 0.8f}, {}},
+                           {"on the edge", {0, -3}, {}}};
+    for (const Case& c : points) {
+        Collider2D* found = Physics2D::OverlapPoint(c.point, all);
+        EXPECT_EQ(found ? std::vector<std::string>{found->gameObject().name()}
+                        : std::vector<std::string>{},
+                  c.expected)
+            << c.label;
+    }
+    std::vector<Collider2D*> found;
+    Physics2D::OverlapBoxAll({1.3f, 1.3f}, {0.5f, 0.5f}, 0.0f, all, found);
+    EXPECT_TRUE(found.empty());  // in the notch
+    Physics2D::OverlapBoxAll({1.3f, 1.3f}, {0.5f, 0.5f}, 45.0f, all, found);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"L"}));  // its corner reaches the arm
+    Physics2D::OverlapBoxAll({2.0f, -2.0f}, {0.4f, 0.4f}, 0.0f, all, found);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"line"}));  // crosses the rising part
+    Physics2D::OverlapCircleAll({3.5f, 0}, 0.6f, all, found);
+    EXPECT_EQ(Names(found), (std::vector<std::string>{"round"}));
+    EXPECT_EQ(Physics2D::OverlapCircle({3.0f, 0}, 0.9f, all), nullptr);
+}
+
+}  // namespace
+}  // namespace parapet

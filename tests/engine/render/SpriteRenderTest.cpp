@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/input/InputSystem.h"
+#include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/PngImage.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpritePass.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/GameComponents.h"
+
+namespace parapet {
+namespace {
+
+// An engine on the renderer's own small content folder, a 200 x 100 screen and a camera at the
+// origin showing 2 world units of height (50 pixels per unit).
+class SpriteRenderTest : public ::testing::Test {
+protected:
+    SpriteRenderTest() {
+        Log::SetStderrEnabled(false);
+        EngineConfig config;
+        config.contentRoot =
+            std::string(PARAPET_SOURCE_DIR) + "/tests/engine/render/fixtures/content";
+        eng = std::make_unique<Engine>(std::move(config));
+        eng->input().screenSize = {200, 100};
+        GameObject* go = World().CreateGameObject("Camera");
+        go->tag = "MainCamera";
+        camera = go->AddComponent<Camera>();
+        camera->orthographicSize = 1.0f;
+        camera->backgroundColor = Color::black();
+    }
+    ~SpriteRenderTest() override {
+        eng.reset();
+        Log::SetStderrEnabled(true);
+    }
+
+    Scene& World() { return SceneManager::GetActiveScene(); }
+    std::shared_ptr<Sprite> Load(std::string_view name) { return eng->assets().Load<Sprite>(name); }
+    SpriteRenderer* Add(std::string_view name, std::string_view sprite, Vector3 at,
+                        std::string layer = "Default", int order = 0) {
+        GameObject* go = World().CreateGameObject(name);
+        go->transform().SetPosition(at);
+        auto* r = go->AddComponent<SpriteRenderer>();
+        r->sprite = Load(sprite);
+        r->sortingLayerName = std::move(layer);
+        r->sortingOrder = order;
+        return r;
+    }
+    RenderModule& Module() { return *eng->GetModule<RenderModule>(); }
+    // Draws a frame and reads one pixel as 0xRRGGBB.
+    uint32_t Draw(OffscreenTarget& target, int x, int y) {
+        Module().DrawFrame(target.nativeRenderer(), target.width(), target.height());
+        return target.Pixel(x, y) & 0xFFFFFFu;
+    }
+    std::vector<std::string> DrawOrder() {
+        SpritePass& pass = Module().spritePass();
+        pass.Prepare(*camera, {200, 100, 1}, 1);
+        std::vector<std::string> names;
+        for (const SpriteRenderer* r : pass.drawOrder()) names.push_back(r->gameObject().name());
+        return names;
+    }
+
+    LogCapture log;
+    std::unique_ptr<Engine> eng;
+    Camera* camera = nullptr;
+};
+
+TEST_F(SpriteRenderTest, SheetGivesSizePivotAndSharedImages) {
+    auto square = Load("square");
+    ASSERT_TRUE(square);
+    EXPECT_FALSE(square->isPlaceholder());
+    EXPECT_FLOAT_EQ(square->size().x, 1.0f);  // 100 x 50 file pixels at 100 per unit
+    EXPECT_FLOAT_EQ(square->size().y, 0.5f);
+    EXPECT_FLOAT_EQ(square->localMin().x, -0.5f);
+    EXPECT_FLOAT_EQ(square->localMin().y, 0.0f);
+
+    auto left = Load("left"), right = Load("right");
+    ASSERT_TRUE(left && right);
+    EXPECT_EQ(left->textureFile(), right->textureFile());  // one image, two sprites
+    EXPECT_FLOAT_EQ(right->rect().x, 8.0f);
+    EXPECT_FLOAT_EQ(right->size().x, 1.0f);
+    EXPECT_FLOAT_EQ(right->pivot().y, 1.0f);
+    EXPECT_FLOAT_EQ(right->border().top, 4.0f);
+    float u0, v0, u1, v1;
+    right->TextureCoordinates(u0, v0, u1, v1);
+    EXPECT_FLOAT_EQ(u0, 0.5f);
+    EXPECT_FLOAT_EQ(u1, 1.0f);
+
+    // Not in the sheet: straight from art/<name>.svg, its size from the viewBox.
+    auto plain = Load("plain");
+    ASSERT_TRUE(plain);
+    EXPECT_FALSE(plain->isPlaceholder());
+    EXPECT_FLOAT_EQ(plain->size().x, 2.0f);
+    EXPECT_FLOAT_EQ(plain->pivot().x, 0.5f);
+}
+
+TEST_F(SpriteRenderTest, BadOrMissingSpritesAreLoggedAndDrawAsPlaceholders) {
+    auto missing = Load("nowhere");
+    ASSERT_TRUE(missing);
+    EXPECT_TRUE(missing->isPlaceholder());
+    EXPECT_TRUE(log.Contains("nowhere"));
+    // The sheet's bad entries name their field; the entry with a bad pivot still loads.
+    EXPECT_TRUE(log.Contains("sprite 'noFile': field 'file'"));
+    EXPECT_TRUE(log.Contains("sprite 'badPivot': field 'pivot'"));
+    auto bad = Load("badPivot");
+    ASSERT_TRUE(bad);
+    EXPECT_FALSE(bad->isPlaceholder());
+    EXPECT_FLOAT_EQ(bad->pivot().x, 0.5f);
+
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    Add("Missing", "nowhere", {0, 0, 0});  // one unit: 50 x 50 pixels of checker board
+    const uint32_t a = Draw(target, 88, 38), b = Draw(target, 112, 38);
+    EXPECT_NE(a, b);
+    for (uint32_t c : {a, b}) EXPECT_TRUE(c == 0xFF00FFu || c == 0x000000u) << std::hex << c;
+}
+
+TEST_F(SpriteRenderTest, DrawsWhereTheCameraSeesWithTintFlipAndOffset) {
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    SpriteRenderer* square = Add("Square", "square", {0, 0, 0});  // x -0.5..0.5, y 0..0.5
+    EXPECT_EQ(Draw(target, 100, 40), 0xFF0000u);
+    EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
+    EXPECT_EQ(Draw(target, 70, 40), 0x000000u);
+
+    square->flipY = true;  // mirrored about the pivot: now y -0.5..0
+    EXPECT_EQ(Draw(target, 100, 60), 0xFF0000u);
+    EXPECT_EQ(Draw(target, 100, 40), 0x000000u);
+
+    square->color = {1, 1, 1, 0.5f};
+    const uint32_t half = Draw(target, 100, 60);
+    EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
+
+    camera->transform().SetPosition({3, 0, 0});  // the square is now off to the left
+    EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
+    camera->transform().SetPosition({0, 0, 0});
+    square->gameObject().SetActive(false);
+    EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
+
+    // Left half red, right half blue; an offset of half the width swaps them, wrapping round.
+    SpriteRenderer* halves = Add("Halves", "halves", {0, 0, 0});  // 2 x 1 units, centred
+    EXPECT_EQ(Draw(target, 60, 50), 0xFF0000u);
+    EXPECT_EQ(Draw(target, 140, 50), 0x0000FFu);
+    halves->mainTextureOffset = {0.5f, 0.0f};
+    EXPECT_EQ(Draw(target, 60, 50), 0x0000FFu);
+    EXPECT_EQ(Draw(target, 140, 50), 0xFF0000u);
+    halves->mainTextureOffset = {-1.5f, 0.0f};  // the same place, counted the other way
+    EXPECT_EQ(Draw(target, 60, 50), 0x0000FFu);
+}
+
+TEST_F(SpriteRenderTest, OrderIsSortingLayerThenOrderThenCreation) {
+    Add("CharA", "square", {0, 0, 0}, "Characters", 0);
+    Add("Back", "square", {0, 0, 0}, "Background", 5);
+    Add("Def2", "square", {0, 0, 0}, "Default", 2);
+    Add("Def1", "square", {0, 0, 0}, "Default", 1);
+    Add("CharB", "square", {0, 0, 0}, "Characters", 0);
+    Add("Unknown", "square", {0, 0, 0}, "NoSuchLayer", 0);  // drawn with Default
+    Add("Far", "square", {50, 0, 0}, "Default", 0);         // off screen: culled
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"Back", "Unknown", "Def1", "Def2", "CharA", "CharB"}));
+    EXPECT_TRUE(log.Contains("unknown sorting layer 'NoSuchLayer'"));
+
+    // Later changes are seen: a new order, a removed renderer, a new one.
+    GameObject::Find("CharA")->GetComponent<SpriteRenderer>()->sortingOrder = 1;
+    GameObject::Find("Def1")->SetActive(false);
+    Add("Back0", "square", {0, 0, 0}, "Background", 0);
+    EXPECT_EQ(DrawOrder(),
+              (std::vector<std::string>{"Back0", "Back", "Unknown", "Def2", "CharB", "CharA"}));
+
+    // What draws later covers what draws earlier, whatever the creation order.
+    OffscreenTarget target(200, 100);
+    for (const char* n : {"CharA", "CharB", "Back0", "Back", "Def2", "Unknown"})
+        GameObject::Find(n)->SetActive(false);
+    Add("BlueOnTop", "halves", {-0.5f, 0.25f, 0}, "Characters", 0);  // its blue right half
+    Add("RedBelow", "square", {0, 0, 0}, "Default", 100);
+    EXPECT_EQ(Draw(target, 110, 40), 0x0000FFu);
+}
+
+// What `parapet --headless --scene Playing --screenshot FILE@S` writes.
+TEST(RenderSmokeTest, HeadlessScreenshotOfThePlayingScene) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("parapet-shot-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+    AppOptions opts;
+    opts.headless = true;
+    opts.scene = "Playing";
+    opts.seconds = 0.6;
+    opts.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
+    opts.savePath = (folder / "save.db").string();
+    opts.screenshots.push_back({(folder / "shot.png").string(), 0.5});
+    Log::SetStderrEnabled(false);
+    int code = -1;
+    {
+        Application app(opts);
+        code = app.Run([](Engine& e) { RegisterGameComponents(e.components()); });
+    }
+    Log::SetStderrEnabled(true);
+    EXPECT_EQ(code, 0);
+    auto shot = PngImage::Load((folder / "shot.png").string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 1280);
+    EXPECT_EQ(shot->height(), 720);
+    EXPECT_GT(shot->DistinctColors(), 200);  // a battlefield, not a cleared frame
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+}
+
+}  // namespace
+}  // namespace parapet
