@@ -52,7 +52,8 @@ namespace {
 
 // An engine with a batched 1280 x 720 software target and `count` sprites of four images scattered
 // over a field wider than the view (about a third fall outside and are culled), some turned,
-// some tinted, in three sorting layers.
+// some tinted, in three sorting layers. They are small (4 pixels), so the untimed drawing of
+// each frame stays quick; the timed work does not depend on their size.
 class SpriteField {
 public:
     explicit SpriteField(int count) : target(1280, 720, OffscreenTarget::Mode::Batched) {
@@ -66,7 +67,7 @@ public:
         camera->orthographicSize = 3.8f;
         for (int i = 0; i < 4; ++i)
             sprites.push_back(std::make_shared<Sprite>(
-                TextureFile::Checker(), SpriteRect{0, 0, 16, 16}, Vector2{0.5f, 0.5f}, 80.0f));
+                TextureFile::Checker(), SpriteRect{0, 0, 16, 16}, Vector2{0.5f, 0.5f}, 400.0f));
         Random rng(7);
         const char* layers[] = {"Background", "Default", "Characters"};
         for (int i = 0; i < count; ++i) {

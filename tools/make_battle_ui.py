@@ -40,9 +40,11 @@ def image(sprite=None, color=None, kind=None, raycast=True):
 
 
 def text(value="", size=24, font="Body", color="#ffffffff", align="MiddleCenter", outline=True,
-         key=None, rich=False):
+         key=None, rich=False, wrap=False):
     c = {"type": "RichText" if rich else "Text", "text": value, "fontSize": size, "font": font,
          "color": color, "alignment": align, "outline": outline, "raycastTarget": False}
+    if wrap:
+        c["wrap"] = True
     comps = [c]
     if key:
         comps.append({"type": "OsselLocalizedText", "key": key})
@@ -162,7 +164,7 @@ def build():
 
     pause = panel("Pause", "ui_ribbon_start", "Paused", (460, 300), [
         obj("Tip", [rect((0, 0), (1, 1), pos=(0, 20), size=(-80, -150))] +
-            text("", 22, "Body", "#5a3a1eff", outline=False, key="TipStars")),
+            text("", 24, "Body", "#5a3a1eff", outline=False, key="TipStars", wrap=True)),
         panel_button("Home", "ui_btn_home", -130, button(root, "LoadHomeMenuScene"), "Home"),
         panel_button("Resume", "ui_btn_resume", 0, button(root, "Pause"), "Resume"),
         panel_button("Restart", "ui_btn_restart", 130, button(root, "RestarLevel"), "Restart"),
@@ -195,7 +197,7 @@ def build():
         "Star3": ref(f"{p}/Star3")})
     fail = panel("Fail", "ui_ribbon_defeat", "GameOver", (520, 320), [
         obj("Reason", [rect((0, 0), (1, 1), pos=(0, 30), size=(-80, -160))] +
-            text("", 30, "Display", "#8c2b27ff", outline=False, key="WallFell")),
+            text("", 30, "Display", "#8c2b27ff", outline=False, key="WallFell", wrap=True)),
         panel_button("Home", "ui_btn_home", -80, button(root, "LoadHomeMenuScene"), "Home"),
         panel_button("Restart", "ui_btn_restart", 80, button(root, "RestarLevel"), "TryAgain"),
     ])

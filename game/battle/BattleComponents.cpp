@@ -1,7 +1,7 @@
 // The component types of this folder, by the names scene data uses.
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
-#include "game/battle/DeveloperDamageKey.h"
+#include "game/battle/DeveloperBattleKeys.h"
 #include "game/battle/GameLevelSetup.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelWave.h"
@@ -14,7 +14,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
     registry.Register<GameLevelSetup>("GameLevelSetup");
     registry.Register<LevelWave>("LevelWave");
     registry.Register<TheFortrest>("TheFortrest");
-    registry.Register<DeveloperDamageKey>("DeveloperDamageKey");
+    registry.Register<DeveloperBattleKeys>("DeveloperBattleKeys");
 }
 
 }  // namespace parapet
