@@ -47,7 +47,10 @@ bool MakePolygon(std::span<const Vector2> points, b2PolygonShape& out) {
         if (!Finite(points[static_cast<size_t>(i)])) return false;
         p[i] = ToB2(points[static_cast<size_t>(i)]);
     }
-    std::sort(p, p + n, [](b2Vec2 a, b2Vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    for (int i = 1; i < n; ++i)  // insertion sort by x, then y: at most 8 points
+        for (int j = i;
+             j > 0 && (p[j].x < p[j - 1].x || (p[j].x == p[j - 1].x && p[j].y < p[j - 1].y)); --j)
+            std::swap(p[j], p[j - 1]);
     auto turn = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); };
     b2Vec2 hull[2 * b2_maxPolygonVertices];
     int k = 0;
@@ -326,7 +329,8 @@ void PhysicsWorld::Remove(Collider2D& c, bool sendExits) {
     if (sendExits)
         QueueExits(*s);
     else
-        std::erase_if(pairs, [id = s->id](const TriggerPair& p) { return p.idA == id || p.idB == id; });
+        std::erase_if(pairs,
+                      [id = s->id](const TriggerPair& p) { return p.idA == id || p.idB == id; });
     DropFixtures(*s);
     AttachToBody(*s, nullptr);
     DropProxies(*s);

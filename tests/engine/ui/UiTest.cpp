@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include "engine/data/ComponentRegistry.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Button.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiModule.h"
+#include "engine/ui/UiPainter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace parapet {
@@ -128,6 +131,47 @@ TEST_F(UiTest, SliderClampsAndMovesItsFill) {
         EXPECT_FLOAT_EQ(s->value(), out);
         EXPECT_FLOAT_EQ(Rect("Fill")->anchorMax.x, out);
     }
+}
+
+}  // namespace
+}  // namespace parapet
+
+namespace parapet {
+namespace {
+
+// Drawing a label again builds nothing new until what it shows changes.
+TEST(TextTextureTest, RebuiltOnlyWhenTheTextSizeOrColourChanges) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(surface, nullptr);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    ASSERT_NE(renderer, nullptr);
+    {
+        LogCapture log;
+        Log::SetStderrEnabled(false);
+        EngineConfig config;
+        Engine engine(std::move(config));
+        GameObject* go = SceneManager::GetActiveScene().CreateGameObject("Label");
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->LayoutAsRoot({{0, 0}, {320, 200}}, 1.0f);
+        auto* text = go->AddComponent<Text>();
+        text->text = "950/1400";
+        UiPainter painter(renderer, 320, 200);
+        for (int i = 0; i < 5; ++i) text->Draw(painter, *rt, 1.0f);
+        EXPECT_EQ(text->BuildCount(), 1);
+        text->text = "949/1400";
+        text->Draw(painter, *rt, 1.0f);
+        text->fontSize = 30;
+        text->Draw(painter, *rt, 1.0f);
+        text->color = Color(1, 0, 0, 1);
+        text->Draw(painter, *rt, 1.0f);
+        text->color.a = 0.5f;  // a fade changes no pixels of the texture
+        text->Draw(painter, *rt, 0.5f);
+        EXPECT_EQ(text->BuildCount(), 4);
+        Log::SetStderrEnabled(true);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
 }
 
 }  // namespace

@@ -119,6 +119,25 @@ TEST_F(BattleMenusTest, StarsFollowTheFortressHealth) {
     }
 }
 
+TEST_F(BattleMenusTest, NextLevelIsOfferedUnlessThisIsTheFinalOne) {
+    struct Case {
+        int level;
+        bool next;
+    };
+    std::string withCatalogue = kMenus;
+    withCatalogue.insert(withCatalogue.find("[") + 1,
+                         R"({"name": "Catalogue", "prefab": "GameLevelSetup"},)");
+    for (Case c : {Case{3, true}, Case{10, false}}) {
+        GlobalValue::levelPlaying = c.level;
+        EXPECT_TRUE(LoadScene(withCatalogue));
+        ASSERT_NE(GameLevelSetup::Instance, nullptr);
+        StepSeconds(1.1);
+        GameManager::Instance->Victory();
+        StepSeconds(1.5 + 1.8 + 0.6);
+        EXPECT_EQ(Panel("Victory/Next").activeSelf(), c.next) << "level " << c.level;
+    }
+}
+
 TEST_F(BattleMenusTest, LoadingShowsTheProgressAsAPercentOfNinetyHundredths) {
     menu->ShowLoadProgress(0.45f);
     EXPECT_EQ(Panel("Loading/Label").GetComponent<Text>()->text, "50%");
