@@ -282,7 +282,7 @@ void BM_TriggerPass(benchmark::State& state) {
     }
     const bool moving = state.range(0) != 0;
     PhysicsWorld& world = s.world();
-    world.Step(0.02f, Physics2D::gravity);
+    for (int i = 0; i < 3; ++i) world.Step(0.02f, Physics2D::gravity);  // buffers at full size
     Listener::events = 0;
     float phase = 0.0f;
     for (auto _ : state) {

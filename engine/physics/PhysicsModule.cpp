@@ -12,23 +12,15 @@
 
 namespace parapet {
 
-namespace {
-PhysicsModule* currentModule = nullptr;
-}
-
 PhysicsModule::PhysicsModule()
-    : defaultRaycastLayers(LayerMask::DefaultRaycastLayers()), previous(currentModule) {
-    currentModule = this;
+    : defaultRaycastLayers(LayerMask::DefaultRaycastLayers()), previous(current) {
+    current = this;
     Physics2D::gravity = {0.0f, -9.81f};
 }
 
 PhysicsModule::~PhysicsModule() {
     sceneWorlds.clear();
-    if (currentModule == this) currentModule = previous;
-}
-
-PhysicsModule* PhysicsModule::Current() {
-    return currentModule;
+    if (current == this) current = previous;
 }
 
 PhysicsWorld* PhysicsModule::WorldOf(const Scene& scene) const {

@@ -21,7 +21,7 @@ public:
     ~PhysicsModule() override;
 
     // The module of the current engine (nullptr before the engine installs it).
-    static PhysicsModule* Current();
+    static PhysicsModule* Current() { return current; }
 
     void FixedStep(Scene& scene) override;
     void SceneUnloading(Scene& scene) override;
@@ -37,6 +37,7 @@ public:
     LayerMask defaultRaycastLayers;
 
 private:
+    static inline PhysicsModule* current = nullptr;
     std::vector<std::unique_ptr<PhysicsWorld>> sceneWorlds;
     PhysicsModule* previous = nullptr;
 };

@@ -453,7 +453,9 @@ void PhysicsWorld::SyncLayer(int layerIndex) {
     Layer& layer = *layers[static_cast<size_t>(layerIndex)];
     const unsigned long long stamp = Transform::ChangeCount();
     if (layer.syncedStamp == stamp) return;
-    for (ColliderState* s : layer.members) SyncShape(*s, false);
+    for (ColliderState* s : layer.members)
+        if (s->transform->HierarchyVersion() != s->version || s->transform->parent() != s->parent)
+            SyncShape(*s, true);
     layer.syncedStamp = stamp;
 }
 
@@ -774,7 +776,9 @@ void PhysicsWorld::FindTriggerPairs() {
             ColliderState* o = other->owner;
             if (o == self || o->collider->gameObjectPtr() == self->collider->gameObjectPtr())
                 return true;
-            if (!b2TestOverlap(&piece->Get(), 0, &other->Get(), 0, Identity(), Identity()))
+            // The tree gives fat boxes: the tight ones first, then the exact shapes.
+            if (!b2TestOverlap(piece->aabb, other->aabb) ||
+                !b2TestOverlap(&piece->Get(), 0, &other->Get(), 0, Identity(), Identity()))
                 return true;
             const bool selfFirst = self->id < o->id;
             ColliderState* a = selfFirst ? self : o;
@@ -888,7 +892,7 @@ class PhysicsWorld::QueryContext {
 public:
     QueryContext(uint32_t mark, RaycastHit2D* nearest, std::vector<RaycastHit2D>* all)
         : mark(mark), nearest(nearest), all(all) {
-        if (nearest && nearest->collider) {
+        if (nearest && nearest->collider.IsSet()) {  // found in another world
             bestDistance = nearest->distance;
             bestId = nearest->collider->GetInstanceID();
         }
@@ -950,6 +954,11 @@ template <class F>
 void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F&& visit) {
     TreeQuery<std::remove_reference_t<F>> q{&tree, &visit};
     tree.Query(&q, box);
+}
+
+bool Contains(const b2AABB& box, b2Vec2 p) {
+    return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y &&
+           p.y <= box.upperBound.y;
 }
 
 b2AABB BoxAround(b2Vec2 a, b2Vec2 b, float margin) {
@@ -1059,7 +1068,7 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, La
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
             Piece& piece = *static_cast<Piece*>(tree->GetUserData(proxyId));
             float fraction = 0.0f;
-            if (piece.Get().TestPoint(Identity(), p1)) {
+            if (Contains(piece.aabb, p1) && piece.Get().TestPoint(Identity(), p1)) {
                 context->Hit(*piece.owner, 0.0f, 0.0f, p1, -d);
             } else {
                 b2RayCastOutput out;
@@ -1096,6 +1105,7 @@ void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, f
         const int l = std::countr_zero(bits);
         SyncLayer(l);
         QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+            if (!b2TestOverlap(piece.aabb, box)) return;
             b2Vec2 point, normal;
             if (CircleContact(piece, p1, r, -d, point, normal)) {
                 context.Hit(*piece.owner, 0.0f, 0.0f, point, normal);
@@ -1120,7 +1130,8 @@ void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
         QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
             ColliderState& s = *piece.owner;
             b2Vec2 point, normal;
-            if (s.queryMark == mark || !CircleContact(piece, c, r, b2Vec2_zero, point, normal))
+            if (s.queryMark == mark || !b2TestOverlap(piece.aabb, box) ||
+                !CircleContact(piece, c, r, b2Vec2_zero, point, normal))
                 return;
             s.queryMark = mark;
             results.push_back(s.collider);
@@ -1142,7 +1153,7 @@ void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMa
         SyncLayer(l);
         QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
             ColliderState& s = *piece.owner;
-            if (s.queryMark == mark ||
+            if (s.queryMark == mark || !b2TestOverlap(piece.aabb, box) ||
                 !b2TestOverlap(&shape, 0, &piece.Get(), 0, Identity(), Identity()))
                 return;
             s.queryMark = mark;

@@ -50,10 +50,11 @@ void Controller2D::Move(Vector3 velocity, bool standingOnPlatform, bool facingRi
 }
 
 void Controller2D::Move(Vector3 velocity, Vector2 input, bool standingOnPlatform) {
-    if (!boxcollider) return;
-    // 1.
-    CalculateRaySpacing();
-    UpdateRaycastOrigins();
+    // 1. (one measurement of the box serves both)
+    Bounds inner;
+    if (!InnerBounds(inner)) return;
+    CalculateRaySpacing(inner);
+    UpdateRaycastOrigins(inner);
     collisions.Reset();
     // 2.
     collisions.velocityOld = velocity;

@@ -21,23 +21,31 @@ void RaycastController::Start() {
     CalculateRaySpacing();
 }
 
+bool RaycastController::InnerBounds(Bounds& out) const {
+    const BoxCollider2D* box = boxcollider.Get();
+    if (!box) return false;
+    out = box->bounds();
+    out.Expand(skinWidth * -2.0f);
+    return true;
+}
+
 void RaycastController::CalculateRaySpacing() {
-    BoxCollider2D* box = boxcollider.Get();
-    if (!box) return;
-    Bounds bounds = box->bounds();
-    bounds.Expand(skinWidth * -2.0f);
-    horizontalRayCount = std::max(horizontalRayCount, 2);
-    verticalRayCount = std::max(verticalRayCount, 2);
-    horizontalRaySpacing = bounds.size.y / static_cast<float>(horizontalRayCount - 1);
-    verticalRaySpacing = bounds.size.x / static_cast<float>(verticalRayCount - 1);
+    if (Bounds inner; InnerBounds(inner)) CalculateRaySpacing(inner);
 }
 
 void RaycastController::UpdateRaycastOrigins() {
-    BoxCollider2D* box = boxcollider.Get();
-    if (!box) return;
-    Bounds bounds = box->bounds();
-    bounds.Expand(skinWidth * -2.0f);
-    const Vector3 lo = bounds.min(), hi = bounds.max();
+    if (Bounds inner; InnerBounds(inner)) UpdateRaycastOrigins(inner);
+}
+
+void RaycastController::CalculateRaySpacing(const Bounds& inner) {
+    horizontalRayCount = std::max(horizontalRayCount, 2);
+    verticalRayCount = std::max(verticalRayCount, 2);
+    horizontalRaySpacing = inner.size.y / static_cast<float>(horizontalRayCount - 1);
+    verticalRaySpacing = inner.size.x / static_cast<float>(verticalRayCount - 1);
+}
+
+void RaycastController::UpdateRaycastOrigins(const Bounds& inner) {
+    const Vector3 lo = inner.min(), hi = inner.max();
     raycastOrigins.bottomLeft = {lo.x, lo.y};
     raycastOrigins.bottomRight = {hi.x, lo.y};
     raycastOrigins.topLeft = {lo.x, hi.y};

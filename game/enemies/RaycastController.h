@@ -31,6 +31,12 @@ public:
     void UpdateRaycastOrigins();
 
     void Reflect(Fields& f) override;
+
+protected:
+    // The box's world bounds shrunk by the skin on every side; false without a box.
+    bool InnerBounds(Bounds& out) const;
+    void CalculateRaySpacing(const Bounds& inner);
+    void UpdateRaycastOrigins(const Bounds& inner);
 };
 
 }  // namespace parapet

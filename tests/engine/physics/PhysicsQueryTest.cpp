@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "tests/engine/physics/PhysicsTestBase.h"
 
 namespace parapet {
@@ -272,6 +273,29 @@ TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {
     Physics2D::OverlapCircleAll({3.5f, 0}, 0.6f, all, found);
     EXPECT_EQ(Names(found), (std::vector<std::string>{"round"}));
     EXPECT_EQ(Physics2D::OverlapCircle({3.0f, 0}, 0.9f, all), nullptr);
+}
+
+}  // namespace
+}  // namespace parapet
+
+namespace parapet {
+namespace {
+
+TEST_F(PhysicsQueryTest, EachSceneHasItsWorldAndKeptObjectsMoveOn) {
+    BoxCollider2D* kept = Box("kept", {3, 0}, {1, 1});
+    auto* body = kept->gameObject().AddComponent<Rigidbody2D>();
+    body->SetBodyType(RigidbodyType2D::Kinematic);
+    body->SetVelocity({1, 0});
+    Box("left behind", {6, 0}, {1, 1});
+    SceneManager::DontDestroyOnLoad(&kept->gameObject());
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "new", "position": [9, 0],
+        "components": [{"type": "BoxCollider2D"}]}]})"));
+    std::vector<RaycastHit2D> hits;
+    Physics2D::RaycastAll({0, 0}, {1, 0}, 20.0f, all, hits);
+    EXPECT_EQ(Names(hits), (std::vector<std::string>{"kept", "new"}));
+    FixedSteps(5);  // the kept body still moves, in its new world
+    EXPECT_NEAR(kept->transform().position().x, 3.0f + 5 * 0.02f, 1e-4f);
+    EXPECT_NEAR(body->velocity().x, 1.0f, 1e-5f);
 }
 
 }  // namespace
