@@ -35,6 +35,8 @@
 namespace {
 std::atomic<long long> allocations{0};
 }
+// g++ 12 sees its own malloc under this replacement and warns about the matching free.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
@@ -76,7 +78,7 @@ public:
             if (i % 4 == 0) go->transform().SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
             auto* r = go->AddComponent<SpriteRenderer>();
             r->sprite = sprites[static_cast<size_t>(rng.Range(0, 4))];
-            r->sortingLayerName = layers[i % 3];
+            r->SetSortingLayerName(layers[i % 3]);
             r->sortingOrder = rng.Range(0, 10);
             if (i % 5 == 0) r->color = {1, 0.8f, 0.8f, 0.7f};
         }
@@ -154,7 +156,8 @@ BENCHMARK(BM_SpriteDirect)
     ->Unit(benchmark::kMicrosecond);
 
 // 300 cut-out figures (body, head, two arms, bow, two legs, shadow) playing a looping clip of
-// nine tracks with an event, advanced one 1/60 s frame at a time through the engine.
+// nine tracks with an event, advanced one 1/60 s frame at a time through the engine. With the
+// argument 0 the same figures have no controller: the rest of the frame, to subtract.
 void BM_AnimatorUpdate(benchmark::State& state) {
     Log::SetStderrEnabled(false);
     {
@@ -205,10 +208,10 @@ void BM_AnimatorUpdate(benchmark::State& state) {
             part("LegFront", body);
             part("LegBack", body);
             auto* animator = root->AddComponent<Animator>();
-            animator->controller = controller;
+            if (state.range(0)) animator->controller = controller;    // 0: the frame without
             animator->speed = 0.8f + 0.001f * static_cast<float>(i);  // out of step
         }
-        engine.Step(2);
+        engine.Step(120);  // every figure has fired its event once: operation tables are built
         const long long before = allocations.load();
         for (auto _ : state) engine.Step(1);
         state.counters["allocs/frame"] = static_cast<double>(allocations.load() - before) /
@@ -217,7 +220,7 @@ void BM_AnimatorUpdate(benchmark::State& state) {
     }
     Log::SetStderrEnabled(true);
 }
-BENCHMARK(BM_AnimatorUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AnimatorUpdate)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace parapet

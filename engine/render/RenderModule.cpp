@@ -21,6 +21,7 @@
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpritePass.h"
+#include "engine/render/TextureFile.h"
 
 namespace parapet {
 
@@ -100,6 +101,15 @@ RenderModule* RenderModule::Current() {
 SpriteLibrary& RenderModule::sprites() {
     return state->library;
 }
+void RenderModule::PrepareTexture(TextureFile& file) {
+    Application* app = Application::Current();
+    if (!app || app->options().headless) return;
+    auto* r = static_cast<SDL_Renderer*>(app->NativeRenderer());
+    int w = 0, h = 0;
+    if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return;
+    file.Get(r, WindowScale(w, h));
+}
+
 SpritePass& RenderModule::spritePass() {
     return state->pass;
 }

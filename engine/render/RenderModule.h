@@ -13,6 +13,7 @@ class Camera;
 class RenderLayer;
 class SpriteLibrary;
 class SpritePass;
+class TextureFile;
 struct OverlayLabel;
 
 // Draws each frame after LateUpdate to the Application's renderer: in Render, the main camera's
@@ -37,6 +38,9 @@ public:
     bool drawingThisFrame() const;
 
     SpriteLibrary& sprites();
+    // Rasterizes an image now when a window shows the game, so a sprite first seen mid-battle
+    // does not stall its frame (headless runs draw too seldom to bother).
+    void PrepareTexture(TextureFile& file);
     SpritePass& spritePass();
 
     void AddCamera(Camera* camera);

@@ -11,6 +11,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureFile.h"
 
 namespace parapet {
 
@@ -18,11 +19,13 @@ void InstallRendering(Engine& engine) {
     engine.components().Register<Camera>("Camera");
     engine.components().Register<SpriteRenderer>("SpriteRenderer");
 
-    auto module = std::make_unique<RenderModule>(engine);
-    SpriteLibrary* library = &module->sprites();
-    engine.AddModule(std::move(module));
-    engine.assets().RegisterLoader(Sprite::kKind, [library](AssetDatabase&, std::string_view name) {
-        return std::shared_ptr<Asset>(library->Load(name));
+    auto owned = std::make_unique<RenderModule>(engine);
+    RenderModule* module = owned.get();
+    engine.AddModule(std::move(owned));
+    engine.assets().RegisterLoader(Sprite::kKind, [module](AssetDatabase&, std::string_view name) {
+        std::shared_ptr<Sprite> sprite = module->sprites().Load(name);
+        if (sprite) module->PrepareTexture(sprite->texture());
+        return std::shared_ptr<Asset>(sprite);
     });
 
     // Scripted input names world points; the main camera turns them into screen points.

@@ -13,17 +13,17 @@ Sprite::Sprite(std::shared_ptr<TextureFile> texture, SpriteRect rect, Vector2 pi
       pivotPoint(pivot),
       ppu(pixelsPerUnit > 0.0f ? pixelsPerUnit : 100.0f),
       edges(border),
-      placeholderFlag(placeholder) {}
+      placeholderFlag(placeholder) {
+    worldSize = {area.width / ppu, area.height / ppu};
+    worldMin = {-pivotPoint.x * worldSize.x, -pivotPoint.y * worldSize.y};
+    const float w = std::max(1.0f, file->width()), h = std::max(1.0f, file->height());
+    uv[0] = area.x / w;
+    uv[1] = area.y / h;
+    uv[2] = (area.x + area.width) / w;
+    uv[3] = (area.y + area.height) / h;
+}
 
 Sprite::~Sprite() = default;
-
-void Sprite::TextureCoordinates(float& u0, float& v0, float& u1, float& v1) const {
-    const float w = std::max(1.0f, file->width()), h = std::max(1.0f, file->height());
-    u0 = area.x / w;
-    v0 = area.y / h;
-    u1 = (area.x + area.width) / w;
-    v1 = (area.y + area.height) / h;
-}
 
 std::shared_ptr<Sprite> Sprite::MakePlaceholder() {
     auto checker = TextureFile::Checker();

@@ -43,12 +43,14 @@ public:
     float pixelsPerUnit() const { return ppu; }
     const SpriteBorder& border() const { return edges; }
     // World units: the rectangle divided by pixels per unit.
-    Vector2 size() const { return {area.width / ppu, area.height / ppu}; }
+    Vector2 size() const { return worldSize; }
     // The rectangle in the sprite's own space (pivot at the origin), world units.
-    Vector2 localMin() const { return {-pivotPoint.x * size().x, -pivotPoint.y * size().y}; }
-    Vector2 localMax() const { return localMin() + size(); }
+    Vector2 localMin() const { return worldMin; }
+    Vector2 localMax() const { return worldMin + worldSize; }
     // The rectangle as fractions of the whole file (u right, v down), for drawing.
-    void TextureCoordinates(float& u0, float& v0, float& u1, float& v1) const;
+    void TextureCoordinates(float& u0, float& v0, float& u1, float& v1) const {
+        u0 = uv[0], v0 = uv[1], u1 = uv[2], v1 = uv[3];
+    }
 
     // Drawn in place of a sprite that could not be found.
     bool isPlaceholder() const { return placeholderFlag; }
@@ -65,6 +67,9 @@ private:
     float ppu;
     SpriteBorder edges;
     bool placeholderFlag;
+    Vector2 worldSize;
+    Vector2 worldMin;
+    float uv[4];
 };
 
 }  // namespace parapet

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 
 namespace parapet {
@@ -56,6 +57,22 @@ void SpriteBatch::Add(SDL_Texture* t, const float xy[8], const float uv[8], cons
 void SpriteBatch::AddFill(const float xy[8], const uint8_t rgba[4]) {
     static constexpr float kNoUv[8] = {0, 0, 0, 0, 0, 0, 0, 0};
     Add(nullptr, xy, kNoUv, rgba);
+}
+
+void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
+    if (open) Flush();
+    open = false;
+    const int most = static_cast<int>(kMaxQuads * 4);
+    for (int first = 0; first < vertexCount && target; first += most) {
+        const int count = std::min(most, vertexCount - first);
+        Geometry(target, t, v + first, count, indices.data());
+        ++calls;
+        quads += count / 4;
+        if (recording) {
+            recorded.push_back({t, recordedVertices.size(), count});
+            recordedVertices.insert(recordedVertices.end(), v + first, v + first + count);
+        }
+    }
 }
 
 void SpriteBatch::End() {

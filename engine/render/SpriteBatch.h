@@ -28,6 +28,9 @@ public:
     void AddFill(const float xy[8], const uint8_t rgba[4]);
     // Submits what is gathered.
     void End();
+    // Quads already laid out as vertices (four per quad), drawn in one call after what is
+    // gathered.
+    void Draw(SDL_Texture* texture, const Vertex* quadVertices, int vertexCount);
 
     int drawCalls() const { return calls; }
     int quadCount() const { return quads; }

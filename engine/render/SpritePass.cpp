@@ -33,7 +33,8 @@ float Wrap01(float v) {
 void SpritePass::Add(SpriteRenderer* r) {
     if (r->registryIndex >= 0) return;
     r->registryIndex = static_cast<int>(entries.size());
-    entries.push_back({r, SortKey(r->sortingLayerIndex(), r->sortingOrder), r->GetInstanceID()});
+    entries.push_back(
+        {r, r->xf, SortKey(r->sortingLayerIndex(), r->sortingOrder), r->GetInstanceID(), -1});
 }
 
 void SpritePass::Remove(SpriteRenderer* r) {
@@ -42,6 +43,12 @@ void SpritePass::Remove(SpriteRenderer* r) {
     entries[i].renderer = nullptr;
     r->registryIndex = -1;
     ++removed;
+}
+
+bool SpritePass::WasDrawn(const SpriteRenderer& r) const {
+    const int i = r.registryIndex;
+    return i >= 0 && static_cast<size_t>(i) < entries.size() && entries[i].renderer == &r &&
+           entries[i].drawnFrame == frameMark && frameMark >= 0;
 }
 
 void SpritePass::Compact() {
@@ -82,58 +89,83 @@ void SpritePass::Sort() {
 void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
     frameMark = frame;
     Compact();
-    bool sorted = true;
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        e.key = SortKey(e.renderer->sortingLayerIndex(), e.renderer->sortingOrder);
-        if (i > 0 && Before(e, entries[i - 1])) sorted = false;
+    if (!Emit(camera, vp, frame, true)) {
+        for (Entry& e : entries)
+            e.key = SortKey(e.renderer->sortingLayerIndex(), e.renderer->sortingOrder);
+        Sort();
+        Emit(camera, vp, frame, false);
     }
-    if (!sorted) Sort();
+}
 
-    quads.clear();
+bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool checkOrder) {
+    vertices.clear();
+    quadFiles.clear();
     order.clear();
     const Vector3 eye = camera.transform().position();
     const float k = vp.height / (2.0f * std::max(camera.orthographicSize, 1e-6f));
-    const float cx = vp.width * 0.5f, cy = vp.height * 0.5f;
-    // World → output pixels (y down).
-    auto toScreen = [&](float wx, float wy, float& sx, float& sy) {
-        sx = (wx - eye.x) * k + cx;
-        sy = cy - (wy - eye.y) * k;
-    };
+    // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
+    const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
 
-    for (const Entry& e : entries) {
+    const size_t count = entries.size();
+    constexpr size_t kAhead = 16;
+    for (size_t i = 0; i < count; ++i) {
+        // The renderers and transforms lie all over the heap: ask for them a little ahead.
+        if (i + kAhead < count) {
+            const char* r = reinterpret_cast<const char*>(entries[i + kAhead].renderer);
+            const char* t = static_cast<const char*>(entries[i + kAhead].transform);
+            for (int line = 64; line < 256; line += 64) __builtin_prefetch(r + line);
+            for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
+        }
+        Entry& e = entries[i];
         SpriteRenderer& r = *e.renderer;
+        if (checkOrder) {
+            e.key = SortKey(r.layerIndex, r.sortingOrder);
+            if (i > 0 && Before(e, entries[i - 1])) return false;
+        }
         const Sprite* sprite = r.sprite.get();
-        if (!sprite || r.color.a <= 0.0f) continue;
+        const Color tint = r.materialUsed ? r.color * r.materialUsed->color : r.color;
+        if (!sprite || tint.a <= 0.0f) continue;
         const Transform::Matrix& m = r.WorldMatrix();
         const Vector2 lo = sprite->localMin(), size = sprite->size();
         // The picture's local frame: origin at its bottom-left, axes along its edges; flips
         // mirror it about the pivot.
         const float ox = r.flipX ? -lo.x : lo.x, oy = r.flipY ? -lo.y : lo.y;
         const float ax = r.flipX ? -size.x : size.x, ay = r.flipY ? -size.y : size.y;
-        float o[2], ex[2], ey[2];
-        toScreen(m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3],
-                 m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3], o[0], o[1]);
-        ex[0] = m.m[0][0] * ax * k;
-        ex[1] = -m.m[1][0] * ax * k;
-        ey[0] = m.m[0][1] * ay * k;
-        ey[1] = -m.m[1][1] * ay * k;
+        const float o0 = (m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3]) * k + bx;
+        const float o1 = by - (m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3]) * k;
+        const float ex0 = m.m[0][0] * ax * k, ex1 = -m.m[1][0] * ax * k;
+        const float ey0 = m.m[0][1] * ay * k, ey1 = -m.m[1][1] * ay * k;
 
-        const float minX = o[0] + std::min(0.0f, ex[0]) + std::min(0.0f, ey[0]);
-        const float maxX = o[0] + std::max(0.0f, ex[0]) + std::max(0.0f, ey[0]);
-        const float minY = o[1] + std::min(0.0f, ex[1]) + std::min(0.0f, ey[1]);
-        const float maxY = o[1] + std::max(0.0f, ex[1]) + std::max(0.0f, ey[1]);
+        const float minX = o0 + std::min(0.0f, ex0) + std::min(0.0f, ey0);
+        const float maxX = o0 + std::max(0.0f, ex0) + std::max(0.0f, ey0);
+        const float minY = o1 + std::min(0.0f, ex1) + std::min(0.0f, ey1);
+        const float maxY = o1 + std::max(0.0f, ex1) + std::max(0.0f, ey1);
         if (maxX < 0.0f || minX > vp.width || maxY < 0.0f || minY > vp.height) continue;
 
-        r.visibleFrame = frame;
+        e.drawnFrame = frame;
         order.push_back(&r);
         float u0, v0, u1, v1;
         sprite->TextureCoordinates(u0, v0, u1, v1);
-        const uint8_t rgba[4] = {Byte(r.color.r), Byte(r.color.g), Byte(r.color.b),
-                                 Byte(r.color.a)};
-
-        // A texture offset wraps the picture: up to two pieces across and two up.
+        const uint8_t cr = Byte(tint.r), cg = Byte(tint.g), cb = Byte(tint.b), ca = Byte(tint.a);
+        TextureFile* file = &sprite->texture();
+        if (r.mainTextureOffset.x == 0.0f && r.mainTextureOffset.y == 0.0f) {
+            // The common case, written out: bottom-left, bottom-right, top-right, top-left.
+            const size_t at = vertices.size();
+            vertices.resize(at + 4);
+            SpriteBatch::Vertex* v = vertices.data() + at;
+            v[0] = {o0, o1, cr, cg, cb, ca, u0, v1};
+            v[1] = {o0 + ex0, o1 + ex1, cr, cg, cb, ca, u1, v1};
+            v[2] = {o0 + ex0 + ey0, o1 + ex1 + ey1, cr, cg, cb, ca, u1, v0};
+            v[3] = {o0 + ey0, o1 + ey1, cr, cg, cb, ca, u0, v0};
+            quadFiles.push_back(file);
+            continue;
+        }
+        auto corner = [&](float tx, float ty, float sx, float sy) {
+            vertices.push_back({o0 + tx * ex0 + ty * ey0, o1 + tx * ex1 + ty * ey1, cr, cg, cb, ca,
+                                u0 + sx * (u1 - u0), v1 - sy * (v1 - v0)});  // rows run down
+        };
         const float fx = Wrap01(r.mainTextureOffset.x), fy = Wrap01(r.mainTextureOffset.y);
+        // A texture offset wraps the picture: up to two pieces across and two up.
         struct Span {
             float t0, t1, s0, s1;  // where on the quad, and which part of the picture
         };
@@ -143,38 +175,29 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
         const Span ys[2] = {fy > 0.0f ? Span{0.0f, 1.0f - fy, fy, 1.0f} : whole,
                             Span{1.0f - fy, 1.0f, 0.0f, fy}};
         const int nx = fx > 0.0f ? 2 : 1, ny = fy > 0.0f ? 2 : 1;
-        for (int iy = 0; iy < ny; ++iy) {
+        for (int iy = 0; iy < ny; ++iy)
             for (int ix = 0; ix < nx; ++ix) {
                 const Span& sx = xs[ix];
                 const Span& sy = ys[iy];
-                Quad& q = quads.emplace_back();
-                q.texture = &sprite->texture();
-                const float ts[4][2] = {
-                    {sx.t0, sy.t0}, {sx.t1, sy.t0}, {sx.t1, sy.t1}, {sx.t0, sy.t1}};
-                const float ss[4][2] = {
-                    {sx.s0, sy.s0}, {sx.s1, sy.s0}, {sx.s1, sy.s1}, {sx.s0, sy.s1}};
-                for (int c = 0; c < 4; ++c) {
-                    q.xy[2 * c] = o[0] + ts[c][0] * ex[0] + ts[c][1] * ey[0];
-                    q.xy[2 * c + 1] = o[1] + ts[c][0] * ex[1] + ts[c][1] * ey[1];
-                    q.uv[2 * c] = u0 + ss[c][0] * (u1 - u0);
-                    q.uv[2 * c + 1] = v1 - ss[c][1] * (v1 - v0);  // texture rows run down
-                }
-                q.rgba[0] = rgba[0], q.rgba[1] = rgba[1], q.rgba[2] = rgba[2], q.rgba[3] = rgba[3];
+                corner(sx.t0, sy.t0, sx.s0, sy.s0), corner(sx.t1, sy.t0, sx.s1, sy.s0);
+                corner(sx.t1, sy.t1, sx.s1, sy.s1), corner(sx.t0, sy.t1, sx.s0, sy.s1);
+                quadFiles.push_back(file);
             }
-        }
     }
+    return true;
 }
 
 void SpritePass::Submit(SpriteBatch& batch, SDL_Renderer* renderer, float windowScale) {
     batch.Begin(renderer);
-    TextureFile* lastFile = nullptr;
-    SDL_Texture* lastTexture = nullptr;
-    for (const Quad& q : quads) {
-        if (q.texture != lastFile) {
-            lastFile = q.texture;
-            lastTexture = q.texture->Get(renderer, windowScale);
-        }
-        if (lastTexture) batch.Add(lastTexture, q.xy, q.uv, q.rgba);
+    // One draw call for each run of quads cut from the same image.
+    size_t first = 0;
+    while (first < quadFiles.size()) {
+        TextureFile* file = quadFiles[first];
+        size_t end = first + 1;
+        while (end < quadFiles.size() && quadFiles[end] == file) ++end;
+        if (SDL_Texture* texture = file->Get(renderer, windowScale))
+            batch.Draw(texture, vertices.data() + first * 4, static_cast<int>((end - first) * 4));
+        first = end;
     }
     batch.End();
 }

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/core/Vector2.h"
+#include "engine/render/SpriteBatch.h"
 
 struct SDL_Renderer;
 
 namespace parapet {
 
 class Camera;
-class SpriteBatch;
 class SpriteRenderer;
 class TextureFile;
 
@@ -38,30 +38,32 @@ public:
 
     // The renderers the last Prepare kept, in draw order (valid until objects change).
     const std::vector<const SpriteRenderer*>& drawOrder() const { return order; }
-    size_t quadCount() const { return quads.size(); }
+    size_t quadCount() const { return quadFiles.size(); }
     int preparedFrame() const { return frameMark; }
+    // Kept by the last Prepare.
+    bool WasDrawn(const SpriteRenderer& renderer) const;
 
 private:
     struct Entry {
         SpriteRenderer* renderer;
-        uint64_t key;  // sorting layer, then sorting order
-        int id;        // creation
-    };
-    struct Quad {
-        TextureFile* texture;
-        float xy[8];
-        float uv[8];
-        uint8_t rgba[4];
+        const void* transform;  // prefetched ahead of use
+        uint64_t key;           // sorting layer, then sorting order
+        int id;                 // creation
+        int drawnFrame;         // the last frame it was kept in
     };
     static bool Before(const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     }
     void Compact();
     void Sort();
+    // Refreshes the sort keys and lays out the quads in the current order; false (and nothing
+    // laid out past that point) when the order no longer holds.
+    bool Emit(const Camera& camera, const Viewport& viewport, int frame, bool checkOrder);
 
     std::vector<Entry> entries;
     size_t removed = 0;
-    std::vector<Quad> quads;
+    std::vector<SpriteBatch::Vertex> vertices;  // four per quad, in draw order
+    std::vector<TextureFile*> quadFiles;        // the image of each quad
     std::vector<const SpriteRenderer*> order;
     int frameMark = -1;
 };

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -14,11 +17,26 @@ SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
     : Component(other),
       sprite(other.sprite),
       color(other.color),
+      mainTextureOffset(other.mainTextureOffset),
+      sortingOrder(other.sortingOrder),
       flipX(other.flipX),
       flipY(other.flipY),
-      sortingLayerName(other.sortingLayerName),
-      sortingOrder(other.sortingOrder),
-      mainTextureOffset(other.mainTextureOffset) {}
+      materialUsed(other.materialUsed),
+      layerName(other.layerName) {}
+
+const std::shared_ptr<Material>& SpriteRenderer::material() {
+    if (!ownsMaterial) {
+        materialUsed =
+            materialUsed ? std::make_shared<Material>(*materialUsed) : std::make_shared<Material>();
+        ownsMaterial = true;
+    }
+    return materialUsed;
+}
+
+void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
+    materialUsed = std::move(m);
+    ownsMaterial = false;
+}
 
 SpriteRenderer::~SpriteRenderer() {
     if (registeredWith) registeredWith->spritePass().Remove(this);
@@ -29,13 +47,15 @@ void SpriteRenderer::Reflect(Fields& f) {
     f("color", color);
     f("flipX", flipX);
     f("flipY", flipY);
-    f("sortingLayerName", sortingLayerName);
+    f("sortingLayerName", layerName);
     f("sortingOrder", sortingOrder);
     f("mainTextureOffset", mainTextureOffset);
 }
 
 void SpriteRenderer::OnEnable() {
     if (registeredWith) return;
+    ResolveLayer();  // scene data may have named it since
+    xf = &transform();
     registeredWith = RenderModule::Current();
     if (registeredWith) registeredWith->spritePass().Add(this);
 }
@@ -46,31 +66,30 @@ void SpriteRenderer::OnDisable() {
 }
 
 void SpriteRenderer::ResolveLayer() const {
-    resolvedLayerName = sortingLayerName;
     layerIndex = -1;
-    if (Engine::HasCurrent())
-        layerIndex = Engine::Current().project().SortingLayerIndex(sortingLayerName);
-    if (layerIndex < 0) {
-        if (Engine::HasCurrent())
-            layerIndex = Engine::Current().project().SortingLayerIndex("Default");
-        if (layerIndex < 0) layerIndex = 0;
-        Log::Warning("'", gameObjectPtr() ? gameObject().name() : name(),
-                     "': unknown sorting layer '", sortingLayerName, "'; drawing it in Default");
+    if (!Engine::HasCurrent()) {
+        layerIndex = 0;
+        return;
     }
+    const ProjectSettings& project = Engine::Current().project();
+    layerIndex = project.SortingLayerIndex(layerName);
+    if (layerIndex < 0) {
+        layerIndex = std::max(0, project.SortingLayerIndex("Default"));
+        if (std::exchange(layerWarned, true)) return;
+        Log::Warning("'", gameObjectPtr() ? gameObject().name() : name(),
+                     "': unknown sorting layer '", layerName, "'; drawing it in Default");
+    }
+}
+
+void SpriteRenderer::SetSortingLayerName(std::string_view n) {
+    if (layerName == n) return;
+    layerName.assign(n);
+    ResolveLayer();
 }
 
 int SpriteRenderer::sortingLayerIndex() const {
-    if (layerIndex < 0 || resolvedLayerName != sortingLayerName) ResolveLayer();
+    if (layerIndex < 0) ResolveLayer();
     return layerIndex;
-}
-
-const Transform::Matrix& SpriteRenderer::WorldMatrix() const {
-    const unsigned long long v = transform().HierarchyVersion();
-    if (v != matrixVersion) {
-        world = transform().LocalToWorld();
-        matrixVersion = v;
-    }
-    return world;
 }
 
 bool SpriteRenderer::GetWorldBounds(Vector2& min, Vector2& max) const {
@@ -91,8 +110,7 @@ bool SpriteRenderer::GetWorldBounds(Vector2& min, Vector2& max) const {
 }
 
 bool SpriteRenderer::isVisible() const {
-    return registeredWith && visibleFrame >= 0 &&
-           visibleFrame == registeredWith->spritePass().preparedFrame();
+    return registeredWith && registeredWith->spritePass().WasDrawn(*this);
 }
 
 }  // namespace parapet

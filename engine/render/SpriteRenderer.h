@@ -8,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Vector2.h"
+#include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 
 namespace parapet {
@@ -15,9 +16,10 @@ namespace parapet {
 class RenderModule;
 
 // Draws a sprite at its object's transform, tinted by `color` (alpha included). Sprites draw in
-// the order of their sorting layer (project.json's "sortingLayers"), then `sortingOrder`, then
-// creation. `mainTextureOffset` shifts the picture inside its rectangle as a fraction of its
-// size, wrapping around, so a layer can scroll and repeat.
+// the order of their sorting layer (project.json's "sortingLayers"; set in scene data or with
+// SetSortingLayerName), then `sortingOrder`, then creation. `mainTextureOffset` shifts the picture
+// inside its rectangle as a fraction of its size, wrapping around, so a layer can scroll and
+// repeat.
 class SpriteRenderer final : public Component {
 public:
     SpriteRenderer() = default;
@@ -26,18 +28,26 @@ public:
 
     std::shared_ptr<Sprite> sprite;
     Color color;
+    Vector2 mainTextureOffset;
+    int sortingOrder = 0;
     bool flipX = false;
     bool flipY = false;
-    std::string sortingLayerName = "Default";
-    int sortingOrder = 0;
-    Vector2 mainTextureOffset;
 
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
 
-    // The index of `sortingLayerName` among the project's sorting layers ("Default" when the
-    // name is unknown, with a warning once).
+    // The renderer's own material, made on first use (a copy of the shared one when there is
+    // one), so changing it changes this renderer only. Its colour multiplies `color`.
+    const std::shared_ptr<Material>& material();
+    // The material as it is shared with other renderers (copies of a template share theirs).
+    const std::shared_ptr<Material>& sharedMaterial() const { return materialUsed; }
+    void SetSharedMaterial(std::shared_ptr<Material> m);
+
+    const std::string& sortingLayerName() const { return layerName; }
+    void SetSortingLayerName(std::string_view name);
+    // The index of the sorting layer among the project's ("Default" when the name is unknown,
+    // with a warning).
     int sortingLayerIndex() const;
     // The sprite's world-space bounding box; false without a sprite.
     bool GetWorldBounds(Vector2& min, Vector2& max) const;
@@ -45,19 +55,32 @@ public:
     bool isVisible() const;
 
     // The world matrix, recomputed only when the transform chain changed.
-    const Transform::Matrix& WorldMatrix() const;
+    const Transform::Matrix& WorldMatrix() const {
+        const Transform& t = xf ? *xf : transform();
+        const unsigned long long v = t.HierarchyVersion();
+        if (v != matrixVersion) {
+            world = t.LocalToWorld();
+            matrixVersion = v;
+        }
+        return world;
+    }
 
 private:
     friend class SpritePass;
     void ResolveLayer() const;
 
-    RenderModule* registeredWith = nullptr;
-    int registryIndex = -1;
+    // What the sprite pass reads every frame, together.
+    std::shared_ptr<Material> materialUsed;
+    bool ownsMaterial = false;
+    mutable int layerIndex = -1;
+    const Transform* xf = nullptr;  // this object's transform, kept while registered
     mutable unsigned long long matrixVersion = 0;
     mutable Transform::Matrix world{};
-    mutable std::string resolvedLayerName;
-    mutable int layerIndex = -1;
-    int visibleFrame = -1;
+
+    std::string layerName = "Default";
+    mutable bool layerWarned = false;
+    RenderModule* registeredWith = nullptr;
+    int registryIndex = -1;
 };
 
 }  // namespace parapet

@@ -16,6 +16,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngImage.h"
 #include "engine/render/RenderModule.h"
@@ -57,7 +58,7 @@ protected:
         go->transform().SetPosition(at);
         auto* r = go->AddComponent<SpriteRenderer>();
         r->sprite = Load(sprite);
-        r->sortingLayerName = std::move(layer);
+        r->SetSortingLayerName(layer);
         r->sortingOrder = order;
         return r;
     }
@@ -145,6 +146,15 @@ TEST_F(SpriteRenderTest, DrawsWhereTheCameraSeesWithTintFlipAndOffset) {
     square->color = {1, 1, 1, 0.5f};
     const uint32_t half = Draw(target, 100, 60);
     EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
+    // A material's colour multiplies the tint; the renderer's own material leaves others alone.
+    auto shared = std::make_shared<Material>();
+    square->SetSharedMaterial(shared);
+    shared->color = {1, 1, 1, 0.5f};
+    EXPECT_NEAR(static_cast<int>(Draw(target, 100, 60) >> 16), 64, 3);
+    square->material()->color = {1, 1, 1, 1};
+    EXPECT_NE(square->material(), shared);
+    EXPECT_NEAR(static_cast<int>(Draw(target, 100, 60) >> 16), 128, 3);
+    square->color = Color::white();
 
     camera->transform().SetPosition({3, 0, 0});  // the square is now off to the left
     EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
