@@ -79,23 +79,23 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view name,
         Log::Error("Audio clip '", name, "': ", SDL_GetError());
         return nullptr;
     }
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec wavFormat{};
     Uint8* rawBuffer = nullptr;
     Uint32 length = 0;
     // freesrc = 1: SDL closes the RWops whether or not the load succeeds.
-    if (!SDL_LoadWAV_RW(rw, 1, &spec, &rawBuffer, &length)) {
+    if (!SDL_LoadWAV_RW(rw, 1, &wavFormat, &rawBuffer, &length)) {
         Log::Error("Audio clip '", name, "' is not a readable WAV file: ", SDL_GetError());
         return nullptr;
     }
     WavBufferPtr buffer(rawBuffer);
-    if (length == 0 || spec.channels == 0) {
+    if (length == 0 || wavFormat.channels == 0) {
         Log::Error("Audio clip '", name, "': WAV file has no samples");
         return nullptr;
     }
     int outChannels = 0;
     std::vector<int16_t> converted =
         ConvertToEngineFormat(std::as_bytes(std::span<const Uint8>(buffer.get(), length)),
-                              spec.format, spec.channels, spec.freq, outChannels);
+                              wavFormat.format, wavFormat.channels, wavFormat.freq, outChannels);
     if (converted.empty()) {
         Log::Error("Audio clip '", name, "': WAV data could not be converted: ", SDL_GetError());
         return nullptr;

@@ -9,7 +9,9 @@
 
 namespace parapet {
 
-static AudioBackend& Backend() { return Engine::Current().audio(); }
+static AudioBackend& Backend() {
+    return Engine::Current().audio();
+}
 
 void AudioSource::SetVolume(float v) {
     channelVolume = std::clamp(v, 0.0f, 1.0f);
@@ -26,9 +28,13 @@ void AudioSource::Play() {
     Backend().PlayVoice(SourceId(), *clip, loop, Effective());
 }
 
-void AudioSource::Stop() { Backend().StopVoice(SourceId()); }
+void AudioSource::Stop() {
+    Backend().StopVoice(SourceId());
+}
 
-bool AudioSource::isPlaying() const { return Backend().IsVoicePlaying(SourceId()); }
+bool AudioSource::isPlaying() const {
+    return Backend().IsVoicePlaying(SourceId());
+}
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
@@ -39,7 +45,9 @@ void AudioSource::Awake() {
     if (playOnAwake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Reflect(Fields& f) {
     f("clip", clip);

@@ -19,7 +19,8 @@ public:
 
     template <class T>
     void Register(std::string_view name) {
-        Add(name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
+        Add(
+            name, typeid(T), [] { return std::unique_ptr<Component>(std::make_unique<T>()); },
             [](const Component& c) {
                 return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
             });

@@ -89,7 +89,9 @@ struct FieldsArrayAccess<bool>;
 
 namespace detail {
 template <class T>
-concept HasReflect = requires(T& t, Fields& f) { t.Reflect(f); };
+concept HasReflect = requires(T& t, Fields& f) {
+    t.Reflect(f);
+};
 template <class E>
 concept HasEnumNames = requires(E e) {
     { EnumNames(e) } -> std::convertible_to<std::span<const EnumName>>;

@@ -57,7 +57,9 @@ void InputSystem::Apply(const InputEvent& e) {
             pointerHeld = false;
             pointerUp = true;
             break;
-        case T::PointerMove: pointer = e.position; break;
+        case T::PointerMove:
+            pointer = e.position;
+            break;
         case T::KeyDown:
             if (e.key == KeyCode::None) return;
             if (!held[Index(e.key)]) down[Index(e.key)] = true;
@@ -83,9 +85,8 @@ bool InputScript::Load(const std::string& text, const std::string& label) {
         Log::Error(label, ": not valid JSON: ", e.what());
         return false;
     }
-    const nlohmann::json* list = j.is_array() ? &j : (j.is_object() && j.contains("events")
-                                                          ? &j["events"]
-                                                          : nullptr);
+    const nlohmann::json* list =
+        j.is_array() ? &j : (j.is_object() && j.contains("events") ? &j["events"] : nullptr);
     if (!list || !list->is_array()) {
         Log::Error(label, ": expected {\"events\": [...]}");
         return false;
@@ -105,14 +106,13 @@ bool InputScript::Load(const std::string& text, const std::string& label) {
         if (e.contains("world") && e["world"].is_array() && e["world"].size() == 2) {
             entry.worldSpace = true;
             entry.event.position = {e["world"][0].get<float>(), e["world"][1].get<float>()};
-        } else if (e.contains("x") && e.contains("y") && e["x"].is_number() &&
-                   e["y"].is_number()) {
+        } else if (e.contains("x") && e.contains("y") && e["x"].is_number() && e["y"].is_number()) {
             entry.event.position = {e["x"].get<float>(), screenHeight - e["y"].get<float>()};
         }
         KeyCode key = KeyCode::None;
         if (e.contains("key")) {
-            key = e["key"].is_string() ? KeyCodeFromName(e["key"].get<std::string>())
-                                       : KeyCode::None;
+            key =
+                e["key"].is_string() ? KeyCodeFromName(e["key"].get<std::string>()) : KeyCode::None;
             if (key == KeyCode::None) {
                 bad("unknown key");
                 continue;
@@ -146,12 +146,26 @@ bool InputScript::Load(const std::string& text, const std::string& label) {
     return true;
 }
 
-bool Input::GetMouseButton(int b) { return Engine::Current().input().GetMouseButton(b); }
-bool Input::GetMouseButtonDown(int b) { return Engine::Current().input().GetMouseButtonDown(b); }
-bool Input::GetMouseButtonUp(int b) { return Engine::Current().input().GetMouseButtonUp(b); }
-Vector2 Input::mousePosition() { return Engine::Current().input().mousePosition(); }
-bool Input::GetKey(KeyCode k) { return Engine::Current().input().GetKey(k); }
-bool Input::GetKeyDown(KeyCode k) { return Engine::Current().input().GetKeyDown(k); }
-bool Input::GetKeyUp(KeyCode k) { return Engine::Current().input().GetKeyUp(k); }
+bool Input::GetMouseButton(int b) {
+    return Engine::Current().input().GetMouseButton(b);
+}
+bool Input::GetMouseButtonDown(int b) {
+    return Engine::Current().input().GetMouseButtonDown(b);
+}
+bool Input::GetMouseButtonUp(int b) {
+    return Engine::Current().input().GetMouseButtonUp(b);
+}
+Vector2 Input::mousePosition() {
+    return Engine::Current().input().mousePosition();
+}
+bool Input::GetKey(KeyCode k) {
+    return Engine::Current().input().GetKey(k);
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return Engine::Current().input().GetKeyDown(k);
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return Engine::Current().input().GetKeyUp(k);
+}
 
 }  // namespace parapet

@@ -13,12 +13,12 @@ class Engine;
 // How a run of the game was asked to go (from the command line).
 struct AppOptions {
     bool headless = false;
-    std::string scene;     // first scene; the build's first when empty
-    int frames = -1;       // stop after this many frames (headless default: 600)
-    double seconds = -1;   // or after this much real (headless: simulated) time
+    std::string scene;    // first scene; the build's first when empty
+    int frames = -1;      // stop after this many frames (headless default: 600)
+    double seconds = -1;  // or after this much real (headless: simulated) time
     uint32_t seed = 1;
-    std::string savePath;  // the saved-progress file; the user's data folder when empty
-    std::string inputFile; // scripted input
+    std::string savePath;   // the saved-progress file; the user's data folder when empty
+    std::string inputFile;  // scripted input
     std::string contentRoot;
     std::string language;  // forces the device language
     bool developer = false;

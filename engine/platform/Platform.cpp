@@ -16,11 +16,11 @@ struct LocaleName {
     const char* name;
 };
 constexpr LocaleName kLocales[] = {
-    {"en", "English"},  {"zh", "Chinese"},   {"fr", "French"},   {"de", "German"},
-    {"es", "Spanish"},  {"it", "Italian"},   {"ja", "Japanese"}, {"ko", "Korean"},
+    {"en", "English"},    {"zh", "Chinese"}, {"fr", "French"},     {"de", "German"},
+    {"es", "Spanish"},    {"it", "Italian"}, {"ja", "Japanese"},   {"ko", "Korean"},
     {"pt", "Portuguese"}, {"ru", "Russian"}, {"vi", "Vietnamese"}, {"th", "Thai"},
-    {"id", "Indonesian"}, {"tr", "Turkish"}, {"ar", "Arabic"},   {"nl", "Dutch"},
-    {"pl", "Polish"},   {"sv", "Swedish"},
+    {"id", "Indonesian"}, {"tr", "Turkish"}, {"ar", "Arabic"},     {"nl", "Dutch"},
+    {"pl", "Polish"},     {"sv", "Swedish"},
 };
 }  // namespace
 

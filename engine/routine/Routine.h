@@ -21,12 +21,12 @@ struct RoutineWait {
         Child,
     };
     Kind kind = Kind::None;
-    bool invert = false;           // WaitWhile: resume when the predicate turns false
+    bool invert = false;            // WaitWhile: resume when the predicate turns false
     bool duringEndOfFrame = false;  // suspended in the end-of-frame pass
-    int frame = 0;                 // frame it suspended in
-    int64_t deadline = 0;          // ticks, for Seconds and Realtime
-    uint64_t fixedStep = 0;        // fixed step it suspended in
-    uint32_t child = 0;            // routine id, for Child
+    int frame = 0;                  // frame it suspended in
+    int64_t deadline = 0;           // ticks, for Seconds and Realtime
+    uint64_t fixedStep = 0;         // fixed step it suspended in
+    uint32_t child = 0;             // routine id, for Child
     std::function<bool()> predicate;
 };
 

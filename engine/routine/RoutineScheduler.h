@@ -56,7 +56,8 @@ private:
     std::vector<std::unique_ptr<Entry>> entries;
     uint32_t nextId = 1;
     int depth = 0;
-    Phase phase = Phase::Update;  // Tick/Start nesting; compaction waits until the outermost returns
+    Phase phase =
+        Phase::Update;  // Tick/Start nesting; compaction waits until the outermost returns
 };
 
 }  // namespace parapet

@@ -17,7 +17,9 @@ void SoundManager::Awake() {
     soundFx = gameObject().AddComponent<AudioSource>();
 }
 
-void SoundManager::Start() { PlayMusic(musicsGame, musicsGameVolume); }
+void SoundManager::Start() {
+    PlayMusic(musicsGame, musicsGameVolume);
+}
 
 void SoundManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
@@ -33,14 +35,16 @@ void SoundManager::PlaySfx(const Clip& clip, float volume) {
 
 void SoundManager::PlaySfx(std::span<const Clip> clips) {
     if (!Instance || clips.empty()) return;
-    Instance->PlaySound(clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))],
-                        Instance->soundFx);
+    Instance->PlaySound(
+        clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))],
+        Instance->soundFx);
 }
 
 void SoundManager::PlaySfx(std::span<const Clip> clips, float volume) {
     if (!Instance || clips.empty()) return;
-    Instance->PlaySound(clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))],
-                        Instance->soundFx, volume);
+    Instance->PlaySound(
+        clips[static_cast<size_t>(Random::Range(0, static_cast<int>(clips.size())))],
+        Instance->soundFx, volume);
 }
 
 void SoundManager::PlayMusic(const Clip& clip) {
@@ -75,7 +79,9 @@ void SoundManager::PauseMusic(bool isPause) {
     if (musicAudio) musicAudio->SetMute(isPause);
 }
 
-void SoundManager::ClickBut() { PlaySfx(soundClick); }
+void SoundManager::ClickBut() {
+    PlaySfx(soundClick);
+}
 
 void SoundManager::PlaySound(const Clip& clip, AudioSource* channel) {
     if (!clip || !Instance || !channel) return;
@@ -124,6 +130,8 @@ void SoundManager::Reflect(Fields& f) {
     f("soundTimeDown", soundTimeDown);
 }
 
-void SoundManager::Operations(OperationTable& ops) { ops.Add("ClickBut", [this] { ClickBut(); }); }
+void SoundManager::Operations(OperationTable& ops) {
+    ops.Add("ClickBut", [this] { ClickBut(); });
+}
 
 }  // namespace parapet

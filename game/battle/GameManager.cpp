@@ -12,8 +12,8 @@
 #include "engine/routine/Routine.h"
 #include "game/ads/IInterstitialAds.h"
 #include "game/audio/SoundManager.h"
-#include "game/battle/IListener.h"
 #include "game/battle/ILevelCatalogue.h"
+#include "game/battle/IListener.h"
 #include "game/progress/GlobalValue.h"
 
 namespace parapet {
@@ -28,7 +28,9 @@ void GameManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void GameManager::Start() { StartCoroutine(TakeLevelExpAtEndOfFirstFrame()); }
+void GameManager::Start() {
+    StartCoroutine(TakeLevelExpAtEndOfFirstFrame());
+}
 
 Routine GameManager::TakeLevelExpAtEndOfFirstFrame() {
     co_await WaitForEndOfFrame();
@@ -87,7 +89,8 @@ void GameManager::Victory() {
     if (GlobalValue::LevelPass() < GlobalValue::levelPlaying)
         GlobalValue::LevelPass(GlobalValue::levelPlaying);
     // The victory panel works out the real stars a moment later and stores them again.
-    if (State == GameState::Success) GlobalValue::LevelStar(GlobalValue::levelPlaying, levelStarGot);
+    if (State == GameState::Success)
+        GlobalValue::LevelStar(GlobalValue::levelPlaying, levelStarGot);
 }
 
 void GameManager::GameOver() {
@@ -99,9 +102,13 @@ void GameManager::GameOver() {
     Broadcast([](IListener& l) { l.IGameOver(); });
 }
 
-void GameManager::AddExp(int amount, Transform*) { currentExp += amount; }
+void GameManager::AddExp(int amount, Transform*) {
+    currentExp += amount;
+}
 
-void GameManager::RigisterEnemy(GameObject* enemy) { enemyAlives.emplace_back(enemy); }
+void GameManager::RigisterEnemy(GameObject* enemy) {
+    enemyAlives.emplace_back(enemy);
+}
 
 void GameManager::RemoveEnemy(GameObject* enemy) {
     auto it = std::find(enemyAlives.begin(), enemyAlives.end(), enemy);
