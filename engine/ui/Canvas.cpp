@@ -4,6 +4,7 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/data/Fields.h"
+#include "engine/ui/UiModule.h"
 
 namespace parapet {
 
@@ -14,6 +15,15 @@ float Canvas::ScaleFor(Vector2 screen) const {
     const float w = std::log2(screen.x / referenceResolution.x);
     const float h = std::log2(screen.y / referenceResolution.y);
     return std::exp2(w + (h - w) * Mathf::Clamp01(matchWidthOrHeight));
+}
+
+// The UI walks the canvases it was told about, not the whole scene, every frame.
+void Canvas::OnEnable() {
+    if (UiModule* ui = Engine::Current().GetModule<UiModule>()) ui->AddCanvas(this);
+}
+
+void Canvas::OnDisable() {
+    if (UiModule* ui = Engine::Current().GetModule<UiModule>()) ui->RemoveCanvas(this);
 }
 
 void Canvas::Reflect(Fields& f) {

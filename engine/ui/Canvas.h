@@ -16,6 +16,8 @@ public:
     // Design pixels to screen pixels for a screen of this size.
     float ScaleFor(Vector2 screenSize) const;
 
+    void OnEnable() override;
+    void OnDisable() override;
     void Reflect(Fields& f) override;
 };
 

@@ -201,18 +201,31 @@ void Text::Build(UiPainter& painter, const Key& key) {
 void Text::Draw(UiPainter& painter, const RectTransform& rt, float alpha) {
     const UiRect& r = rt.rect();
     const float s = rt.scale();
-    Key key;
-    key.text = text;
-    key.font = font;
-    key.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * s)));
-    key.wrapWidth = wrap ? std::max(1, static_cast<int>(r.size.x)) : 0;
-    key.outlinePx = outline ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
+    // Compared in place: a steady label copies no strings from frame to frame.
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * s)));
+    const int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size.x)) : 0;
+    const int outlinePx =
+        outline ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
     const Color drawn = DrawColor();
-    key.color = Color(drawn.r, drawn.g, drawn.b, 1.0f);
-    key.outlineColor = Color(outlineColor.r, outlineColor.g, outlineColor.b, 1.0f);
-    key.richText = richText;
-    key.outline = outline;
-    if (!(key == built) || (!texture && !text.empty() && builds == 0)) Build(painter, key);
+    const Color opaque(drawn.r, drawn.g, drawn.b, 1.0f);
+    const Color opaqueOutline(outlineColor.r, outlineColor.g, outlineColor.b, 1.0f);
+    const bool same = built.text == text && built.font == font && built.pixelSize == pixelSize &&
+                      built.wrapWidth == wrapWidth && built.outlinePx == outlinePx &&
+                      built.color == opaque && built.outlineColor == opaqueOutline &&
+                      built.richText == richText && built.outline == outline;
+    if (!same || (!texture && !text.empty() && builds == 0)) {
+        Key key;
+        key.text = text;
+        key.font = font;
+        key.pixelSize = pixelSize;
+        key.wrapWidth = wrapWidth;
+        key.outlinePx = outlinePx;
+        key.color = opaque;
+        key.outlineColor = opaqueOutline;
+        key.richText = richText;
+        key.outline = outline;
+        Build(painter, key);
+    }
     if (!texture) return;
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
     const int column = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

@@ -62,7 +62,6 @@ private:
         int pixelSize = 0, wrapWidth = 0, outlinePx = 0;
         Color color, outlineColor;
         bool richText = false, outline = false;
-        bool operator==(const Key&) const = default;
     };
     void Build(UiPainter& painter, const Key& key);
 

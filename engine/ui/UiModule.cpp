@@ -40,6 +40,15 @@ GameObject* OwnerOf(void* handler, GameObject* from) {
 
 }  // namespace
 
+void UiModule::AddCanvas(Canvas* canvas) {
+    if (std::find(enabledCanvases.begin(), enabledCanvases.end(), canvas) == enabledCanvases.end())
+        enabledCanvases.emplace_back(canvas);
+}
+
+void UiModule::RemoveCanvas(Canvas* canvas) {
+    std::erase_if(enabledCanvases, [canvas](const Ref<Canvas>& c) { return !c || c == canvas; });
+}
+
 bool UiModule::IsPointerOverUI() {
     if (!Engine::HasCurrent()) return false;
     UiModule* m = Engine::Current().GetModule<UiModule>();
@@ -59,9 +68,9 @@ Vector2 UiModule::ScreenSize() const {
 void UiModule::Walk(UiPainter* painter) {
     hits.clear();
     canvases.clear();
-    SceneManager& sm = Engine::Current().scenes();
-    sm.persistent().FindObjectsOfType(canvases);
-    sm.active().FindObjectsOfType(canvases);
+    for (const Ref<Canvas>& c : enabledCanvases)
+        if (Canvas* canvas = c.Get(); canvas && canvas->isActiveAndEnabled())
+            canvases.push_back(canvas);
     // Nested canvases are laid out as elements of the outer one.
     std::erase_if(canvases, [](Canvas* c) {
         for (Transform* t = c->transform().parent(); t; t = t->parent())

@@ -30,6 +30,9 @@ public:
     static bool IsPointerOverUI();
     // The screen size the UI lays out for (the output's, or 1280x720 without one).
     Vector2 ScreenSize() const;
+    // Canvases report themselves while they are enabled.
+    void AddCanvas(Canvas* canvas);
+    void RemoveCanvas(Canvas* canvas);
     // Lays every canvas out now (tests read rects without drawing).
     void LayoutNow() { Walk(nullptr); }
 
@@ -43,7 +46,8 @@ private:
                      bool blocks, UiPainter* painter);
     GameObject* HitAt(Vector2 screenPoint) const;
 
-    std::vector<Canvas*> canvases;
+    std::vector<Ref<Canvas>> enabledCanvases;  // in the order they were enabled
+    std::vector<Canvas*> canvases;             // this frame's roots, by sorting order
     std::vector<Hit> hits;
     Ref<GameObject> pressed;  // the object whose handlers took the press
     bool pointerOverUI = false;
