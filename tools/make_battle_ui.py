@@ -113,7 +113,7 @@ def build():
             (0.5, 1), (0.5, 1), (0, -20)),
         obj("WaveLabel", [rect((0.5, 1), None, (0.5, 1), (0, -54), (240, 30))] +
             text("Wave", 20, "Display", key="Wave")),
-        obj("Exp", [rect((1, 1), None, (1, 1), (-200, -14), (160, 56)),
+        obj("Exp", [rect((1, 1), None, (1, 1), (-226, -14), (160, 56)),
                     image("ui_label_plate", kind="Sliced", raycast=False)], [
             obj("Icon", [rect((0, 0.5), None, (0.5, 0.5), (4, 0), (56, 56)),
                          image("ui_icon_gem", raycast=False)]),

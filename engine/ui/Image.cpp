@@ -98,11 +98,14 @@ void Image::Draw(UiPainter& painter, const RectTransform& rt, float alpha) {
     // Screen y grows upward, texture y downward: row 0 of the texture is the top of the rect.
     const float dys[4] = {r.max().y, r.max().y - b.top * toScreen, r.min.y + b.bottom * toScreen,
                           r.min.y};
+    // Whole pixels, so neighbouring slices meet without a seam at any scale.
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) xs[i] = std::round(dxs[i]), ys[i] = std::round(dys[i]);
     for (int row = 0; row < 3; ++row)
         for (int col = 0; col < 3; ++col) {
             UiRect cell;
-            cell.min = {dxs[col], dys[row + 1]};
-            cell.size = {dxs[col + 1] - dxs[col], dys[row] - dys[row + 1]};
+            cell.min = {xs[col], ys[row + 1]};
+            cell.size = {xs[col + 1] - xs[col], ys[row] - ys[row + 1]};
             if (cell.size.x <= 0 || cell.size.y <= 0) continue;
             painter.DrawTexture(src.tex, sxs[col], sys[row], sxs[col + 1] - sxs[col],
                                 sys[row + 1] - sys[row], cell, tint);

@@ -35,9 +35,10 @@ void UiPainter::DrawTexture(SDL_Texture* tex, float sx, float sy, float sw, floa
     SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(tex, Byte(tint.r), Byte(tint.g), Byte(tint.b));
     SDL_SetTextureAlphaMod(tex, Byte(tint.a));
-    const SDL_Rect src{static_cast<int>(std::lround(sx)), static_cast<int>(std::lround(sy)),
-                       std::max(1, static_cast<int>(std::lround(sw))),
-                       std::max(1, static_cast<int>(std::lround(sh)))};
+    // Edges rounded, not sizes, so slices cut from one picture share their borders.
+    const int x0 = static_cast<int>(std::lround(sx)), x1 = static_cast<int>(std::lround(sx + sw));
+    const int y0 = static_cast<int>(std::lround(sy)), y1 = static_cast<int>(std::lround(sy + sh));
+    const SDL_Rect src{x0, y0, std::max(1, x1 - x0), std::max(1, y1 - y0)};
     const SDL_FRect out{dst.min.x, static_cast<float>(outputHeight) - dst.max().y, dst.size.x,
                         dst.size.y};
     SDL_RenderCopyF(sdl, tex, &src, &out);
