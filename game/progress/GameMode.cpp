@@ -17,11 +17,19 @@
 namespace parapet {
 
 void GameMode::Awake() {
+    // The first scene made one already (it is being loaded again): one set of settings per run,
+    // or the kept-across-loads objects would pile up with every reload.
+    if (Instance && Instance != this && Instance->gameObjectPtr() != gameObjectPtr()) {
+        duplicate = true;
+        Object::Destroy(&gameObject());
+        return;
+    }
     Instance = this;
     SceneManager::DontDestroyOnLoad(&gameObject());
 }
 
 void GameMode::Start() {
+    if (duplicate) return;
     if (Application* app = Application::Current()) app->SetTargetFrameRate(setFPS);
 }
 
@@ -30,6 +38,7 @@ void GameMode::OnDestroy() {
 }
 
 void GameMode::Update() {
+    if (duplicate) return;
     deltaTime += (Time::unscaledDeltaTime() - deltaTime) * 0.1f;
     if (Engine::Current().developer()) CheckDeveloperShortcuts();
     if (showInfor) DrawOverlay(deltaTime);

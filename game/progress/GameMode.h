@@ -37,6 +37,7 @@ public:
     static void DrawOverlay(float smoothedDeltaTime);
 
 private:
+    bool duplicate = false;
     void CheckDeveloperShortcuts();
 };
 

@@ -127,3 +127,27 @@ TEST_F(GameModeTest, NoOverlayWhenSwitchedOff) {
 
 }  // namespace
 }  // namespace parapet
+
+namespace parapet {
+namespace {
+
+// The first scene holds the settings; loading it again must not pile up a second set.
+TEST_F(GameModeTest, ReloadingTheFirstSceneKeepsOneSettingsObject) {
+    Start(false, false);
+    GameMode* first = GameMode::Instance;
+    ASSERT_NE(first, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(eng->scenes().LoadFromText(
+            "Test",
+            R"({"objects": [{"name": "Settings", "components": [{"type": "GameMode"}]}]})"));
+        eng->Step(2);
+    }
+    EXPECT_EQ(GameMode::Instance, first);
+    std::vector<GameMode*> all;
+    eng->scenes().persistent().FindObjectsOfType(all, true);
+    SceneManager::GetActiveScene().FindObjectsOfType(all, true);
+    EXPECT_EQ(all.size(), 1u);
+}
+
+}  // namespace
+}  // namespace parapet
