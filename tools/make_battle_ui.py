@@ -154,7 +154,9 @@ def build():
         obj("Banner", [rect(pos=(0, 60), size=(640, 140)),
                        image("ui_ribbon_start", kind="Sliced", raycast=False)], [
             obj("Title", [rect((0, 0), (1, 1), pos=(0, 6), size=(-200, -30))] +
-                text("", 48, "Display", "#ffffffff", key="DefendTheWall"))])])
+                text("", 48, "Display", "#ffffffff", key="DefendTheWall"))]),
+        obj("Level", [rect(pos=(0, -38), size=(400, 56))] +
+            text("", 40, "Display", "#ffeb04ff") + [{"type": "LevelNumberLabel", "key": "LevelStart"}])])
 
     def panel_button(name, sprite, x, action, label_key):
         return obj(name, [rect((0.5, 0), None, (0.5, 0.5), (x, 8), (96, 96)), image(sprite),
@@ -185,6 +187,9 @@ def build():
                                           image("ui_star_full", raycast=False),
                                           {"type": "PopIn"}], active=False))
     victory_body = stars + [
+        obj("Complete", [rect(pos=(0, -58), size=(480, 44))] +
+            text("", 30, "Display", "#5a3a1eff", outline=False) +
+            [{"type": "LevelNumberLabel", "key": "LevelComplete"}]),
         panel_button("Home", "ui_btn_home", -130, button(root, "LoadHomeMenuScene"), "Home"),
         panel_button("Restart", "ui_btn_restart", 0, button(root, "RestarLevel"), "Restart"),
         panel_button("Next", "ui_btn_next", 130, button(root, "LoadNextLevel"), "Next"),

@@ -5,6 +5,7 @@
 #include "game/ui/battle/FloatingTextManager.h"
 #include "game/ui/battle/FloatingTextMotion.h"
 #include "game/ui/battle/IncreaseGameSpeed.h"
+#include "game/ui/battle/LevelNumberLabel.h"
 #include "game/ui/battle/MenuManager.h"
 #include "game/ui/battle/Menu_Victory.h"
 #include "game/ui/battle/PopIn.h"
@@ -21,6 +22,7 @@ void RegisterBattleUiComponents(ComponentRegistry& registry) {
     registry.Register<FloatingText>("FloatingText");
     registry.Register<FloatingTextMotion>("FloatingTextMotion");
     registry.Register<PopIn>("PopIn");
+    registry.Register<LevelNumberLabel>("LevelNumberLabel");
 }
 
 }  // namespace parapet
