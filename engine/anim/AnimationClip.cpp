@@ -1,6 +1,6 @@
 #include "engine/anim/AnimationClip.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
 #include <algorithm>
 
@@ -67,17 +67,9 @@ std::string_view AnimationClip::clipName() const {
 
 std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::string_view label,
                                                     const SpriteLookup& sprites) {
-    json doc;
-    try {
-        doc = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        Log::Error(label, ": not valid JSON: ", e.what());
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        Log::Error(label, ": expected a clip object");
-        return nullptr;
-    }
+    std::optional<json> parsed = ParseJsonObject(text, label, "a clip object");
+    if (!parsed) return nullptr;
+    json& doc = *parsed;
     auto clip = std::make_shared<AnimationClip>();
     float lastTime = 0.0f;
 

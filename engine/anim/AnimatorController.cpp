@@ -1,6 +1,6 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Log.h"
@@ -42,17 +42,9 @@ int AnimatorController::FindState(std::string_view name) const {
 std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
                                                               std::string_view label,
                                                               const ClipLookup& clips) {
-    json doc;
-    try {
-        doc = json::parse(text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        Log::Error(label, ": not valid JSON: ", e.what());
-        return nullptr;
-    }
-    if (!doc.is_object()) {
-        Log::Error(label, ": expected a controller object");
-        return nullptr;
-    }
+    std::optional<json> parsed = ParseJsonObject(text, label, "a controller object");
+    if (!parsed) return nullptr;
+    json& doc = *parsed;
     auto c = std::make_shared<AnimatorController>();
     auto list = [&](const char* field) {
         if (!doc.contains(field)) return json::array();

@@ -1,6 +1,6 @@
 #include "engine/core/ProjectSettings.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
 #include <algorithm>
 
@@ -28,17 +28,9 @@ void ProjectSettings::Load(const std::string& path) {
         Log::Error(path, ": the project settings could not be read; using the defaults");
         return;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(*text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(path, ": not valid JSON: ", e.what());
-        return;
-    }
-    if (!j.is_object()) {
-        Log::Error(path, ": expected an object");
-        return;
-    }
+    std::optional<nlohmann::json> parsed = ParseJsonObject(*text, path, "an object");
+    if (!parsed) return;
+    const nlohmann::json& j = *parsed;
     auto strings = [&](const char* key, auto&& each) {
         if (!j.contains(key)) return;
         const auto& list = j[key];
