@@ -100,7 +100,11 @@ public:
     Camera* camera = nullptr;
     std::vector<std::shared_ptr<Sprite>> sprites;
     SpritePass* pass = nullptr;
-    SpriteBatch batch;
+    SpriteBatch batch = [] {
+        SpriteBatch b;
+        b.SetUprightCopies(false);  // batched geometry on both sides of the comparison
+        return b;
+    }();
     int frame = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 namespace parapet {
@@ -34,6 +35,10 @@ SpriteBatch::SpriteBatch() {
 
 void SpriteBatch::Begin(SDL_Renderer* renderer) {
     target = renderer;
+    SDL_RendererInfo info{};
+    copyUpright = renderer && uprightCopiesWanted && !recording &&
+                  SDL_GetRendererInfo(renderer, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     texture = nullptr;
     open = false;
     vertices.clear();
@@ -59,9 +64,47 @@ void SpriteBatch::AddFill(const float xy[8], const uint8_t rgba[4]) {
     Add(nullptr, xy, kNoUv, rgba);
 }
 
+bool SpriteBatch::CopyUpright(SDL_Texture* t, const Vertex* q) {
+    auto near = [](float a, float b) { return std::fabs(a - b) < 0.01f; };
+    // bottom-left, bottom-right, top-right, top-left
+    if (!near(q[0].y, q[1].y) || !near(q[2].y, q[3].y) || !near(q[0].x, q[3].x) ||
+        !near(q[1].x, q[2].x))
+        return false;
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(t, nullptr, nullptr, &w, &h) != 0 || w <= 0 || h <= 0) return false;
+    const bool leftFirst = q[0].x <= q[1].x;
+    const bool bottomLower = q[0].y >= q[3].y;  // output y grows downward
+    const float leftU = leftFirst ? q[0].u : q[1].u, rightU = leftFirst ? q[1].u : q[0].u;
+    const float topV = bottomLower ? q[3].v : q[0].v, bottomV = bottomLower ? q[0].v : q[3].v;
+    const int sx0 = static_cast<int>(std::lround(std::min(leftU, rightU) * w));
+    const int sx1 = static_cast<int>(std::lround(std::max(leftU, rightU) * w));
+    const int sy0 = static_cast<int>(std::lround(std::min(topV, bottomV) * h));
+    const int sy1 = static_cast<int>(std::lround(std::max(topV, bottomV) * h));
+    const SDL_Rect src{sx0, sy0, std::max(1, sx1 - sx0), std::max(1, sy1 - sy0)};
+    const SDL_FRect dst{std::min(q[0].x, q[1].x), std::min(q[0].y, q[3].y),
+                        std::fabs(q[1].x - q[0].x), std::fabs(q[0].y - q[3].y)};
+    const int flip =
+        (leftU > rightU ? SDL_FLIP_HORIZONTAL : 0) | (topV > bottomV ? SDL_FLIP_VERTICAL : 0);
+    SDL_SetTextureColorMod(t, q[0].r, q[0].g, q[0].b);
+    SDL_SetTextureAlphaMod(t, q[0].a);
+    SDL_RenderCopyExF(target, t, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_SetTextureColorMod(t, 255, 255, 255);  // the geometry path tints through its vertices
+    SDL_SetTextureAlphaMod(t, 255);
+    return true;
+}
+
 void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
     if (open) Flush();
     open = false;
+    if (copyUpright && t && target) {
+        // Quad by quad, in order: copies where upright, triangles where turned.
+        for (int q = 0; q + 4 <= vertexCount; q += 4) {
+            if (!CopyUpright(t, v + q)) Geometry(target, t, v + q, 4, indices.data());
+            ++calls;
+        }
+        quads += vertexCount / 4;
+        return;
+    }
     const int most = static_cast<int>(kMaxQuads * 4);
     for (int first = 0; first < vertexCount && target; first += most) {
         const int count = std::min(most, vertexCount - first);

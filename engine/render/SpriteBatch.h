@@ -38,15 +38,25 @@ public:
     // Keeps the draw calls of the batches that follow, so they can be issued again as they are
     // (benchmarks compare the engine's pass against these plain calls).
     void SetRecording(bool on) { recording = on; }
+    // Upright quads as plain copies on software targets (on by default; the benchmark compares
+    // batched geometry against itself, so it turns this off).
+    void SetUprightCopies(bool on) { uprightCopiesWanted = on; }
     void ReplayRecorded(SDL_Renderer* renderer) const;
     size_t recordedCalls() const { return recorded.size(); }
 
 private:
     void Flush();
+    // An upright quad drawn as a plain copy; false when the quad is turned.
+    bool CopyUpright(SDL_Texture* texture, const Vertex* quad);
 
     SDL_Renderer* target = nullptr;
     SDL_Texture* texture = nullptr;
     bool open = false;
+    // SDL's software rasterizer misplaces texels of wide textured triangles (pieces of a
+    // backdrop layer came out in the wrong place); its plain copies are exact, so upright quads
+    // go that way on a software target.
+    bool copyUpright = false;
+    bool uprightCopiesWanted = true;
     std::vector<Vertex> vertices;
     std::vector<uint16_t> indices;  // 0 1 2 0 2 3 per quad, built once
     int calls = 0;
