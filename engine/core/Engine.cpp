@@ -108,11 +108,10 @@ void Engine::Step(int frames) {
 }
 
 void Engine::Frame(int64_t unscaledTicks) {
-    Scene* scenes[2] = {&sceneManager->persistent(), &sceneManager->active()};
+    // The active scene is looked up each time: a step may have switched it.
     auto forScenes = [&](auto&& f) {
-        scenes[0] = &sceneManager->persistent();
-        scenes[1] = &sceneManager->active();
-        for (Scene* s : scenes) f(*s);
+        f(sceneManager->persistent());
+        f(sceneManager->active());
     };
 
     // 1. input

@@ -42,22 +42,16 @@ bool InvokeScheduler::IsInvoking(const Component* owner, std::string_view operat
 
 void InvokeScheduler::Tick(const Clock& clock) {
     ticking = true;
+    // Index loop: a call may schedule more (they wait in scheduledDuringTick). Deactivating or
+    // destroying an owner cancels its calls, so whatever is still here may run.
     for (size_t i = 0; i < entries.size(); ++i) {
-        // Calls that fell due in one long frame run once each, in order.
-        while (!entries[i].cancelled && entries[i].frame < clock.frameCount &&
-               clock.timeTicks >= entries[i].due) {
-            Entry& e = entries[i];
-            if (e.repeat < 0)
-                e.cancelled = true;
-            else
-                e.due += e.repeat;
-            Component* owner = e.owner;
-            std::string_view op = e.operation;
-            if (owner->isActiveAndEnabled() || !owner->gameObjectPtr() ||
-                owner->gameObject().activeInHierarchy())
-                owner->CallOperation(op);
-            if (entries[i].repeat >= 0) break;  // one call per frame for repeating calls
-        }
+        Entry& e = entries[i];
+        if (e.cancelled || e.frame >= clock.frameCount || clock.timeTicks < e.due) continue;
+        if (e.repeat < 0)
+            e.cancelled = true;
+        else
+            e.due += e.repeat;  // at most one call a frame, however long the frame
+        e.owner->CallOperation(e.operation);
     }
     ticking = false;
     std::erase_if(entries, [](const Entry& e) { return e.cancelled; });

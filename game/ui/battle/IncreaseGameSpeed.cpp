@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/localization/OsselLocalizedText.h"
+#include "game/ui/battle/ShowObject.h"
 
 namespace parapet {
 
@@ -24,9 +25,6 @@ std::string Shortest(float v) {
     return buffer;
 }
 
-void Show(const Ref<GameObject>& go, bool visible) {
-    if (GameObject* g = go.Get()) g->SetActive(visible);
-}
 }  // namespace
 
 void IncreaseGameSpeed::SetSpeedLabel(float speed) {
@@ -36,17 +34,17 @@ void IncreaseGameSpeed::SetSpeedLabel(float speed) {
 
 void IncreaseGameSpeed::Start() {
     SetSpeedLabel(1.0f);
-    Show(helperObj, false);
+    ShowObject(helperObj, false);
     Invoke("ShowHelper", 10.0f);
 }
 
 void IncreaseGameSpeed::ShowHelper() {
-    if (PlayerPrefs::GetInt(kDontShowAgain, 0) == 0) Show(helperObj, true);
+    if (PlayerPrefs::GetInt(kDontShowAgain, 0) == 0) ShowObject(helperObj, true);
 }
 
 void IncreaseGameSpeed::ChangeSpeed() {
     if (Time::timeScale() != 1.0f) {
-        Show(blinkingObj, true);
+        ShowObject(blinkingObj, true);
         Time::SetTimeScale(1.0f);
         StopCoroutine(blinking);
         blinking = {};
@@ -59,14 +57,14 @@ void IncreaseGameSpeed::ChangeSpeed() {
         if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->soundTimeUp);
     }
     PlayerPrefs::SetInt(kDontShowAgain, 1);
-    Show(helperObj, false);
+    ShowObject(helperObj, false);
 }
 
 Routine IncreaseGameSpeed::Blinking() {
     while (true) {
-        Show(blinkingObj, true);
+        ShowObject(blinkingObj, true);
         co_await WaitForSeconds(0.8f);
-        Show(blinkingObj, false);
+        ShowObject(blinkingObj, false);
         co_await WaitForSeconds(0.2f);
     }
 }

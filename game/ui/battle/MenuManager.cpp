@@ -18,20 +18,15 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/GameManager.h"
 #include "game/progress/GlobalValue.h"
+#include "game/ui/battle/ShowObject.h"
 #include "game/ui/battle/UI_UI.h"
 
 namespace parapet {
 
-namespace {
-void Show(const Ref<GameObject>& go, bool visible) {
-    if (GameObject* g = go.Get()) g->SetActive(visible);
-}
-}  // namespace
-
 void MenuManager::Awake() {
     Instance = this;
     for (Ref<GameObject>* panel : {&StartUI, &VictotyUI, &FailUI, &PauseUI, &LoadingUI, &HelperUI})
-        Show(*panel, false);
+        ShowObject(*panel, false);
     uiControl = gameObject().GetComponentInChildren<UI_UI>(true);
 }
 
@@ -54,10 +49,10 @@ Routine MenuManager::StartRoutine() {
     ShowSwitchIcons();
     if (!GlobalValue::isSound) SoundManager::SoundVolume(0.0f);
     if (!GlobalValue::isMusic) SoundManager::MusicVolume(0.0f);
-    Show(StartUI, true);
+    ShowObject(StartUI, true);
     co_await WaitForSeconds(1.0f);
-    Show(StartUI, false);
-    Show(UI, true);
+    ShowObject(StartUI, false);
+    ShowObject(UI, true);
     if (GameManager::Instance) GameManager::Instance->StartGame();
 }
 
@@ -66,20 +61,20 @@ void MenuManager::Pause() {
     if (Time::timeScale() != 0.0f) {
         currentTimeScale = Time::timeScale();
         Time::SetTimeScale(0.0f);
-        Show(UI, false);
-        Show(PauseUI, true);
+        ShowObject(UI, false);
+        ShowObject(PauseUI, true);
         if (SoundManager::Instance) SoundManager::Instance->PauseMusic(true);
     } else {
         Time::SetTimeScale(currentTimeScale);
-        Show(UI, true);
-        Show(PauseUI, false);
+        ShowObject(UI, true);
+        ShowObject(PauseUI, false);
         if (SoundManager::Instance) SoundManager::Instance->PauseMusic(false);
     }
 }
 
 void MenuManager::OpenHelper(bool open) {
     SoundManager::Click();
-    Show(HelperUI, open);
+    ShowObject(HelperUI, open);
     Pause();
 }
 
@@ -114,7 +109,7 @@ void MenuManager::LoadNextLevel() {
 }
 
 Routine MenuManager::Loading(std::string sceneName) {
-    Show(LoadingUI, true);
+    ShowObject(LoadingUI, true);
     std::shared_ptr<AsyncOperation> load = SceneManager::LoadSceneAsync(sceneName);
     while (!load->isDone) {
         ShowLoadProgress(load->progress);
@@ -146,15 +141,15 @@ void MenuManager::IGameOver() {
 }
 
 Routine MenuManager::VictoryRoutine() {
-    Show(UI, false);
+    ShowObject(UI, false);
     co_await WaitForSeconds(1.5f);
-    Show(VictotyUI, true);
+    ShowObject(VictotyUI, true);
 }
 
 Routine MenuManager::GameOverRoutine() {
-    Show(UI, false);
+    ShowObject(UI, false);
     co_await WaitForSeconds(1.5f);
-    Show(FailUI, true);
+    ShowObject(FailUI, true);
 }
 
 bool MenuManager::InBattle() const {

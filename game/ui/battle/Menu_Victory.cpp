@@ -11,20 +11,19 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/TheFortrest.h"
 #include "game/progress/GlobalValue.h"
+#include "game/ui/battle/ShowObject.h"
 
 namespace parapet {
 
 namespace {
-void Show(const Ref<GameObject>& go, bool visible) {
-    if (GameObject* g = go.Get()) g->SetActive(visible);
-}
 void Play(Clip SoundManager::*clip) {
     if (SoundManager::Instance) SoundManager::PlaySfx(SoundManager::Instance->*clip);
 }
 }  // namespace
 
 void Menu_Victory::Awake() {
-    for (Ref<GameObject>* g : {&Menu, &Restart, &Next, &Star1, &Star2, &Star3}) Show(*g, false);
+    for (Ref<GameObject>* g : {&Menu, &Restart, &Next, &Star1, &Star2, &Star3})
+        ShowObject(*g, false);
 }
 
 void Menu_Victory::Start() {
@@ -33,26 +32,26 @@ void Menu_Victory::Start() {
 
 Routine Menu_Victory::RevealStars() {
     Play(&SoundManager::soundVictoryPanel);
-    for (Ref<GameObject>* g : {&Star1, &Star2, &Star3}) Show(*g, false);
+    for (Ref<GameObject>* g : {&Star1, &Star2, &Star3}) ShowObject(*g, false);
     std::vector<TheFortrest*> fortresses;
     SceneManager::GetActiveScene().FindObjectsOfType(fortresses);
     for (TheFortrest* fortress : fortresses) {
         const float ratio = fortress->currentHealth / fortress->maxHealth;
         if (ratio > 0.0f) {
             co_await WaitForSeconds(0.6f);
-            Show(Star1, true);
+            ShowObject(Star1, true);
             Play(&SoundManager::soundStar1);
             if (GameManager::Instance) GameManager::Instance->levelStarGot = 1;
         }
         if (ratio > 0.5f) {
             co_await WaitForSeconds(0.6f);
-            Show(Star2, true);
+            ShowObject(Star2, true);
             Play(&SoundManager::soundStar2);
             if (GameManager::Instance) GameManager::Instance->levelStarGot = 2;
         }
         if (ratio > 0.8f) {
             co_await WaitForSeconds(0.6f);
-            Show(Star3, true);
+            ShowObject(Star3, true);
             Play(&SoundManager::soundStar3);
             if (GameManager::Instance) GameManager::Instance->levelStarGot = 3;
         }
@@ -60,9 +59,9 @@ Routine Menu_Victory::RevealStars() {
     if (GameManager::Instance)
         GlobalValue::LevelStar(GlobalValue::levelPlaying, GameManager::Instance->levelStarGot);
     co_await WaitForSeconds(0.5f);
-    Show(Menu, true);
-    Show(Restart, true);
-    Show(Next, GameLevelSetup::Instance && !GameLevelSetup::Instance->isFinalLevel());
+    ShowObject(Menu, true);
+    ShowObject(Restart, true);
+    ShowObject(Next, GameLevelSetup::Instance && !GameLevelSetup::Instance->isFinalLevel());
 }
 
 void Menu_Victory::Reflect(Fields& f) {
