@@ -3,12 +3,14 @@
 #include "game/GameComponents.h"
 #include "game/progress/FPSDisplay.h"
 #include "game/progress/GameMode.h"
+#include "game/progress/UpgradedCharacterParameter.h"
 
 namespace parapet {
 
 void RegisterProgressComponents(ComponentRegistry& registry) {
     registry.Register<GameMode>("GameMode");
     registry.Register<FPSDisplay>("FPSDisplay");
+    registry.Register<UpgradedCharacterParameter>("UpgradedCharacterParameter");
 }
 
 }  // namespace parapet
