@@ -9,6 +9,7 @@ class Engine;
 void InstallAudio(Engine& engine);
 void InstallPhysics(Engine& engine);
 void InstallRendering(Engine& engine);
+void InstallParticles(Engine& engine);
 void InstallAnimation(Engine& engine);
 void InstallUi(Engine& engine);
 
@@ -16,6 +17,7 @@ inline void InstallEngineParts(Engine& engine) {
     InstallAudio(engine);
     InstallPhysics(engine);
     InstallRendering(engine);
+    InstallParticles(engine);
     InstallAnimation(engine);
     InstallUi(engine);
 }

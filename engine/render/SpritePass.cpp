@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteBatch.h"
+#include "engine/render/SpriteQuadSource.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureFile.h"
 
@@ -21,6 +22,10 @@ uint64_t SortKey(int layer, int order) {
 uint8_t Byte(float v) {
     v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
     return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+uint64_t SourceKey(const SpriteQuadSource& s) {
+    return SortKey(s.QuadSortingLayer(), s.QuadSortingOrder());
 }
 
 float Wrap01(float v) {
@@ -43,6 +48,15 @@ void SpritePass::Remove(SpriteRenderer* r) {
     entries[i].renderer = nullptr;
     r->registryIndex = -1;
     ++removed;
+}
+
+void SpritePass::AddSource(SpriteQuadSource* source) {
+    if (std::find(sources.begin(), sources.end(), source) == sources.end())
+        sources.push_back(source);
+}
+
+void SpritePass::RemoveSource(SpriteQuadSource* source) {
+    std::erase(sources, source);
 }
 
 bool SpritePass::WasDrawn(const SpriteRenderer& r) const {
@@ -89,6 +103,11 @@ void SpritePass::Sort() {
 void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
     frameMark = frame;
     Compact();
+    std::sort(sources.begin(), sources.end(),
+              [](const SpriteQuadSource* a, const SpriteQuadSource* b) {
+                  const uint64_t ka = SourceKey(*a), kb = SourceKey(*b);
+                  return ka != kb ? ka < kb : a->QuadCreationId() < b->QuadCreationId();
+              });
     if (!Emit(camera, vp, frame, true)) {
         for (Entry& e : entries)
             e.key = SortKey(e.renderer->sortingLayerIndex(), e.renderer->sortingOrder);
@@ -106,6 +125,19 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
     // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
     const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
 
+    const SpriteQuadView view{k, bx, by, vp.width, vp.height};
+    size_t nextSource = 0;
+    // The sources whose turn comes before the renderer with this key (all of them at the end).
+    auto emitSourcesBefore = [&](uint64_t key, int id) {
+        while (nextSource < sources.size()) {
+            const SpriteQuadSource& s = *sources[nextSource];
+            const uint64_t sk = SourceKey(s);
+            if (sk > key || (sk == key && s.QuadCreationId() > id)) break;
+            s.AppendQuads(view, vertices, quadFiles);
+            ++nextSource;
+        }
+    };
+
     const size_t count = entries.size();
     constexpr size_t kAhead = 16;
     for (size_t i = 0; i < count; ++i) {
@@ -122,6 +154,7 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
             e.key = SortKey(r.layerIndex, r.sortingOrder);
             if (i > 0 && Before(e, entries[i - 1])) return false;
         }
+        if (nextSource < sources.size()) emitSourcesBefore(e.key, e.id);
         const Sprite* sprite = r.sprite.get();
         const Color tint = r.materialUsed ? r.color * r.materialUsed->color : r.color;
         if (!sprite || tint.a <= 0.0f) continue;
@@ -184,6 +217,7 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
                 quadFiles.push_back(file);
             }
     }
+    emitSourcesBefore(~uint64_t{0}, INT32_MAX);
     return true;
 }
 

@@ -11,6 +11,7 @@ struct SDL_Renderer;
 namespace parapet {
 
 class Camera;
+class SpriteQuadSource;
 class SpriteRenderer;
 class TextureFile;
 
@@ -30,6 +31,10 @@ public:
     void Add(SpriteRenderer* renderer);
     void Remove(SpriteRenderer* renderer);
     size_t registered() const { return entries.size() - removed; }
+    // Sources of many quads (particle systems), drawn in their place among the renderers.
+    void AddSource(SpriteQuadSource* source);
+    void RemoveSource(SpriteQuadSource* source);
+    size_t sourceCount() const { return sources.size(); }
 
     // Culls, sorts and transforms for this camera; `frame` marks the renderers it keeps.
     void Prepare(const Camera& camera, const Viewport& viewport, int frame);
@@ -62,6 +67,7 @@ private:
 
     std::vector<Entry> entries;
     size_t removed = 0;
+    std::vector<SpriteQuadSource*> sources;     // sorted at each Prepare (there are few)
     std::vector<SpriteBatch::Vertex> vertices;  // four per quad, in draw order
     std::vector<TextureFile*> quadFiles;        // the image of each quad
     std::vector<const SpriteRenderer*> order;

@@ -1,0 +1,446 @@
+#include "engine/particles/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "engine/runtime/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Mathf.h"
+#include "engine/core/ProjectSettings.h"
+#include "engine/core/Time.h"
+#include "engine/data/Fields.h"
+#include "engine/render/RenderModule.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpritePass.h"
+
+namespace parapet {
+
+namespace {
+
+uint8_t Byte(float v) {
+    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+    return static_cast<uint8_t>(v * 255.0f + 0.5f);
+}
+
+// Identity: the frame of a world-space system.
+Transform::Matrix Identity() {
+    Transform::Matrix m{};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = 1.0f;
+    return m;
+}
+
+Color Lerp(Color a, Color b, float t) {
+    return Color::Lerp(a, b, t);
+}
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+
+template <class Key, class Value, class Get>
+Value Evaluate(const std::vector<Key>& keys, float t, Value none, Get get) {
+    if (keys.empty()) return none;
+    if (t <= keys.front().time) return get(keys.front());
+    for (size_t i = 1; i < keys.size(); ++i) {
+        if (t > keys[i].time) continue;
+        const float span = keys[i].time - keys[i - 1].time;
+        const float u = span > 0.0f ? (t - keys[i - 1].time) / span : 1.0f;
+        return Lerp(get(keys[i - 1]), get(keys[i]), u);
+    }
+    return get(keys.back());
+}
+
+// Every system on the objects under `t`, walked by hand: a list of them would allocate.
+template <class F>
+void ForEachSystemBelow(const Transform& t, F&& f) {
+    for (int i = 0; i < t.childCount(); ++i) {
+        const Transform& child = *t.GetChild(i);
+        for (const auto& c : child.gameObject().Components())
+            if (auto* system = dynamic_cast<ParticleSystem*>(c.get())) f(*system);
+        ForEachSystemBelow(child, f);
+    }
+}
+
+}  // namespace
+
+ParticleSystem::ParticleSystem(const ParticleSystem& other)
+    : Component(other),
+      SpriteQuadSource(other),
+      playOnAwake(other.playOnAwake),
+      looping(other.looping),
+      duration(other.duration),
+      emissionRate(other.emissionRate),
+      bursts(other.bursts),
+      maxParticles(other.maxParticles),
+      shapeRadius(other.shapeRadius),
+      startLifetime(other.startLifetime),
+      startSpeed(other.startSpeed),
+      startSize(other.startSize),
+      startRotation(other.startRotation),
+      angularVelocity(other.angularVelocity),
+      startColor(other.startColor),
+      direction(other.direction),
+      spreadAngle(other.spreadAngle),
+      gravity(other.gravity),
+      drag(other.drag),
+      colorOverLifetime(other.colorOverLifetime),
+      sizeOverLifetime(other.sizeOverLifetime),
+      sprite(other.sprite),
+      sortingLayerName(other.sortingLayerName),
+      sortingOrder(other.sortingOrder),
+      simulationSpace(other.simulationSpace) {}
+
+ParticleSystem::~ParticleSystem() {
+    if (registeredWith) registeredWith->spritePass().RemoveSource(this);
+}
+
+void ParticleSystem::Reflect(Fields& f) {
+    f("playOnAwake", playOnAwake);
+    f("looping", looping);
+    f("duration", duration);
+    f("emissionRate", emissionRate);
+    f("bursts", bursts);
+    f("maxParticles", maxParticles);
+    f("shapeRadius", shapeRadius);
+    f("startLifetime", startLifetime);
+    f("startSpeed", startSpeed);
+    f("startSize", startSize);
+    f("startRotation", startRotation);
+    f("angularVelocity", angularVelocity);
+    f("startColor", startColor);
+    f("direction", direction);
+    f("spreadAngle", spreadAngle);
+    f("gravity", gravity);
+    f("drag", drag);
+    f("colorOverLifetime", colorOverLifetime);
+    f("sizeOverLifetime", sizeOverLifetime);
+    f("sprite", sprite);
+    f("sortingLayerName", sortingLayerName);
+    f("sortingOrder", sortingOrder);
+    f("simulationSpace", simulationSpace);
+}
+
+void ParticleSystem::Operations(OperationTable& table) {
+    table.Add("Play", [this] { Play(); });
+    table.Add("Stop", [this] { Stop(); });
+    table.Add("Clear", [this] { Clear(); });
+}
+
+void ParticleSystem::Awake() {
+    Validate();
+    Allocate();
+    // Its own random source, so effects never shift the battle's draws.
+    rng.Seed(static_cast<uint32_t>(GetInstanceID()) * 2654435761u + 12345u);
+}
+
+void ParticleSystem::OnEnable() {
+    if (!registeredWith) {
+        layerIndex = -1;  // scene data may have named the layer since
+        registeredWith = RenderModule::Current();
+        if (registeredWith) registeredWith->spritePass().AddSource(this);
+    }
+    if (playOnAwake) Play(false);
+}
+
+void ParticleSystem::OnDisable() {
+    if (registeredWith) registeredWith->spritePass().RemoveSource(this);
+    registeredWith = nullptr;
+    // A pooled copy comes back fresh.
+    Clear(false);
+    emitting = false;
+}
+
+void ParticleSystem::Update() {
+    const float dt = Time::deltaTime();
+    if (dt > 0.0f) Simulate(dt);
+}
+
+void ParticleSystem::Play(bool withChildren) {
+    if (particles.empty()) Allocate();
+    if (!baked) Bake();
+    emitting = true;
+    cycleTime = 0.0f;
+    emitCarry = 0.0f;
+    if (withChildren) ForEachSystemBelow(transform(), [](ParticleSystem& s) { s.Play(false); });
+}
+
+void ParticleSystem::Stop(bool withChildren) {
+    emitting = false;
+    if (withChildren) ForEachSystemBelow(transform(), [](ParticleSystem& s) { s.Stop(false); });
+}
+
+void ParticleSystem::Clear(bool withChildren) {
+    liveCount = 0;
+    if (withChildren) ForEachSystemBelow(transform(), [](ParticleSystem& s) { s.Clear(false); });
+}
+
+bool ParticleSystem::IsAlive(bool withChildren) const {
+    if (emitting || liveCount > 0) return true;
+    if (!withChildren) return false;
+    bool alive = false;
+    ForEachSystemBelow(transform(),
+                       [&alive](const ParticleSystem& s) { alive |= s.IsAlive(false); });
+    return alive;
+}
+
+void ParticleSystem::Allocate() {
+    particles.assign(static_cast<size_t>(std::clamp(maxParticles, 1, kMaxParticlesLimit)),
+                     Particle{});
+    liveCount = 0;
+}
+
+void ParticleSystem::Validate() {
+    const std::string& who = gameObjectPtr() ? gameObject().name() : name();
+    auto bad = [&who](const char* field, const auto& was, const char* rule, const auto& now) {
+        Log::Error("ParticleSystem on '", who, "': field '", field, "' ", rule, " (was ", was,
+                   "); using ", now);
+    };
+    if (maxParticles < 1 || maxParticles > kMaxParticlesLimit) {
+        const int fixed = std::clamp(maxParticles, 1, kMaxParticlesLimit);
+        bad("maxParticles", maxParticles, "must be 1 to 100000", fixed);
+        maxParticles = fixed;
+    }
+    if (!(duration > 0.0f)) {
+        bad("duration", duration, "must be above 0", 1);
+        duration = 1.0f;
+    }
+    if (!(emissionRate >= 0.0f)) {
+        bad("emissionRate", emissionRate, "must not be negative", 0);
+        emissionRate = 0.0f;
+    }
+    if (!(shapeRadius >= 0.0f)) {
+        bad("shapeRadius", shapeRadius, "must not be negative", 0);
+        shapeRadius = 0.0f;
+    }
+    if (!(drag >= 0.0f)) {
+        bad("drag", drag, "must not be negative", 0);
+        drag = 0.0f;
+    }
+    if (!(spreadAngle >= 0.0f && spreadAngle <= 360.0f)) {
+        const float fixed = std::isnan(spreadAngle) ? 0.0f : std::clamp(spreadAngle, 0.0f, 360.0f);
+        bad("spreadAngle", spreadAngle, "must be 0 to 360", fixed);
+        spreadAngle = fixed;
+    }
+    auto range = [&who](const char* field, Vector2& r, float lowest, const char* rule) {
+        if (r.x >= lowest && r.y >= r.x) return;
+        const float lo = std::max(std::isnan(r.x) ? lowest : r.x, lowest);
+        const float hi = std::max(std::isnan(r.y) ? lo : r.y, lo);
+        Log::Error("ParticleSystem on '", who, "': field '", field, "' must be [min, max] with ",
+                   rule, " (was [", r.x, ", ", r.y, "]); using [", lo, ", ", hi, "]");
+        r = {lo, hi};
+    };
+    range("startLifetime", startLifetime, 0.001f, "0 < min <= max");
+    range("startSpeed", startSpeed, 0.0f, "0 <= min <= max");
+    range("startSize", startSize, 0.0f, "0 <= min <= max");
+    range("startRotation", startRotation, -1e9f, "min <= max");
+    range("angularVelocity", angularVelocity, -1e9f, "min <= max");
+    for (ParticleBurst& b : bursts) {
+        if (!(b.time >= 0.0f)) {
+            bad("bursts.time", b.time, "must not be negative", 0);
+            b.time = 0.0f;
+        }
+        if (b.count < 0) {
+            bad("bursts.count", b.count, "must not be negative", 0);
+            b.count = 0;
+        }
+    }
+    auto keys = [&bad](const char* field, auto& list) {
+        for (auto& k : list)
+            if (!(k.time >= 0.0f && k.time <= 1.0f)) {
+                const float fixed = std::isnan(k.time) ? 0.0f : std::clamp(k.time, 0.0f, 1.0f);
+                bad(field, k.time, "key times must be 0 to 1", fixed);
+                k.time = fixed;
+            }
+        std::stable_sort(list.begin(), list.end(),
+                         [](const auto& a, const auto& b) { return a.time < b.time; });
+    };
+    keys("colorOverLifetime", colorOverLifetime);
+    keys("sizeOverLifetime", sizeOverLifetime);
+    for (ParticleSizeKey& k : sizeOverLifetime)
+        if (!(k.size >= 0.0f)) {
+            bad("sizeOverLifetime", k.size, "sizes must not be negative", 0);
+            k.size = 0.0f;
+        }
+    baked = false;
+}
+
+Color ParticleSystem::ColorAt(float life) const {
+    return Evaluate(colorOverLifetime, life, Color::white(),
+                    [](const ParticleColorKey& k) { return k.color; });
+}
+
+float ParticleSystem::SizeAt(float life) const {
+    return Evaluate(sizeOverLifetime, life, 1.0f, [](const ParticleSizeKey& k) { return k.size; });
+}
+
+void ParticleSystem::Bake() {
+    for (int i = 0; i <= kTableSize; ++i) {
+        const float t = static_cast<float>(i) / kTableSize;
+        colorTable[static_cast<size_t>(i)] = startColor * ColorAt(t);
+        sizeTable[static_cast<size_t>(i)] = SizeAt(t);
+    }
+    baked = true;
+}
+
+void ParticleSystem::Emit(int count) {
+    if (count <= 0) return;
+    if (particles.empty()) Allocate();
+    if (!baked) Bake();
+    const Transform::Matrix frame =
+        simulationSpace == ParticleSimulationSpace::World ? transform().LocalToWorld() : Identity();
+    const int room = static_cast<int>(particles.size()) - liveCount;
+    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne(frame);
+}
+
+void ParticleSystem::EmitOne(const Transform::Matrix& frame) {
+    Particle& p = particles[static_cast<size_t>(liveCount++)];
+    const float half = spreadAngle * 0.5f;
+    const float angle = (direction + rng.NextRange(-half, half)) * Mathf::Deg2Rad;
+    const float speed = rng.NextRange(startSpeed.x, startSpeed.y);
+    Vector3 offset{};
+    if (shapeRadius > 0.0f) {
+        const float a = rng.NextRange(0.0f, 2.0f * Mathf::PI);
+        const float r = shapeRadius * std::sqrt(rng.NextRange(0.0f, 1.0f));
+        offset = {std::cos(a) * r, std::sin(a) * r, 0.0f};
+    }
+    const Vector3 at = frame.Apply(offset);
+    const Vector3 v = frame.ApplyDirection({std::cos(angle) * speed, std::sin(angle) * speed, 0});
+    p.position = {at.x, at.y};
+    p.velocity = {v.x, v.y};
+    p.age = 0.0f;
+    p.lifetime = rng.NextRange(startLifetime.x, startLifetime.y);
+    p.size = rng.NextRange(startSize.x, startSize.y);
+    p.rotation = rng.NextRange(startRotation.x, startRotation.y);
+    p.spin = rng.NextRange(angularVelocity.x, angularVelocity.y);
+}
+
+void ParticleSystem::Simulate(float dt) {
+    if (dt <= 0.0f || particles.empty()) return;
+
+    // 1. Age, move and drop the particles already alive (in place, keeping their order).
+    if (liveCount > 0) {
+        Vector2 g = gravity;
+        if (simulationSpace == ParticleSimulationSpace::Local && (g.x != 0.0f || g.y != 0.0f)) {
+            // Gravity pulls down the world, whichever way the system is turned.
+            const Vector3 local =
+                transform().LocalToWorld().Inverse().ApplyDirection({g.x, g.y, 0});
+            g = {local.x, local.y};
+        }
+        const Vector2 dv = g * dt;
+        const float keep = drag > 0.0f ? 1.0f / (1.0f + drag * dt) : 1.0f;
+        int out = 0;
+        for (int i = 0; i < liveCount; ++i) {
+            Particle p = particles[static_cast<size_t>(i)];
+            p.age += dt;
+            if (p.age >= p.lifetime) continue;
+            p.velocity = (p.velocity + dv) * keep;
+            p.position += p.velocity * dt;
+            p.rotation += p.spin * dt;
+            particles[static_cast<size_t>(out++)] = p;
+        }
+        liveCount = out;
+    }
+
+    // 2. Emit for this stretch of the cycle: the steady stream, then the bursts it passed.
+    if (!emitting) return;
+    const float from = cycleTime;
+    cycleTime += dt;
+    const float to = std::min(cycleTime, duration);
+    emitCarry += emissionRate * (to - from);
+    const int stream = static_cast<int>(emitCarry);
+    emitCarry -= static_cast<float>(stream);
+    int count = stream;
+    for (const ParticleBurst& b : bursts)
+        if (b.time >= from && b.time < to) count += b.count;
+    if (cycleTime >= duration) {
+        if (looping) {
+            cycleTime -= duration;
+            for (const ParticleBurst& b : bursts)
+                if (b.time < cycleTime) count += b.count;
+        } else {
+            emitting = false;
+        }
+    }
+    Emit(count);
+}
+
+int ParticleSystem::QuadSortingLayer() const {
+    if (layerIndex >= 0) return layerIndex;
+    layerIndex = 0;
+    if (!Engine::HasCurrent()) return layerIndex;
+    const ProjectSettings& project = Engine::Current().project();
+    layerIndex = project.SortingLayerIndex(sortingLayerName);
+    if (layerIndex < 0) {
+        layerIndex = std::max(0, project.SortingLayerIndex("Default"));
+        if (!std::exchange(layerWarned, true))
+            Log::Warning("'", gameObjectPtr() ? gameObject().name() : name(),
+                         "': unknown sorting layer '", sortingLayerName,
+                         "'; drawing its particles in Default");
+    }
+    return layerIndex;
+}
+
+void ParticleSystem::AppendQuads(const SpriteQuadView& view,
+                                 std::vector<SpriteBatch::Vertex>& vertices,
+                                 std::vector<TextureFile*>& files) const {
+    if (!sprite || liveCount == 0) return;
+    // Simulation space → output pixels, as one affine map.
+    const Transform::Matrix f =
+        simulationSpace == ParticleSimulationSpace::Local ? transform().LocalToWorld() : Identity();
+    const float k = view.k;
+    const float a00 = f.m[0][0] * k, a01 = f.m[0][1] * k, a02 = f.m[0][3] * k + view.bx;
+    const float a10 = -f.m[1][0] * k, a11 = -f.m[1][1] * k, a12 = view.by - f.m[1][3] * k;
+    const float reach = std::sqrt(std::max(a00 * a00 + a10 * a10, a01 * a01 + a11 * a11));
+
+    const Vector2 lo = sprite->localMin(), hi = sprite->localMax();
+    const float radius =
+        std::sqrt(std::max(lo.SqrMagnitude(), hi.SqrMagnitude())) +
+        std::sqrt(std::max(Vector2(lo.x, hi.y).SqrMagnitude(), Vector2(hi.x, lo.y).SqrMagnitude()));
+    float u0, v0, u1, v1;
+    sprite->TextureCoordinates(u0, v0, u1, v1);
+    TextureFile* file = &sprite->texture();
+
+    for (int i = 0; i < liveCount; ++i) {
+        const Particle& p = particles[static_cast<size_t>(i)];
+        const float life = p.age / p.lifetime * kTableSize;
+        const int at = std::min(static_cast<int>(life), kTableSize - 1);
+        const float w = life - static_cast<float>(at);
+        const Color c = Color::Lerp(colorTable[static_cast<size_t>(at)],
+                                    colorTable[static_cast<size_t>(at + 1)], w);
+        if (c.a <= 0.0f) continue;
+        const float size = p.size * Lerp(sizeTable[static_cast<size_t>(at)],
+                                         sizeTable[static_cast<size_t>(at + 1)], w);
+        if (size <= 0.0f) continue;
+        const float cx = a00 * p.position.x + a01 * p.position.y + a02;
+        const float cy = a10 * p.position.x + a11 * p.position.y + a12;
+        const float r = radius * size * reach;
+        if (cx + r < 0.0f || cx - r > view.width || cy + r < 0.0f || cy - r > view.height) continue;
+        // The picture's corners about the particle, turned by its rotation.
+        float cs = size, sn = 0.0f;
+        if (p.rotation != 0.0f) {
+            const float rad = p.rotation * Mathf::Deg2Rad;
+            cs = std::cos(rad) * size;
+            sn = std::sin(rad) * size;
+        }
+        auto corner = [&](float lx, float ly, float u, float v) {
+            const float x = p.position.x + cs * lx - sn * ly;
+            const float y = p.position.y + sn * lx + cs * ly;
+            return SpriteBatch::Vertex{a00 * x + a01 * y + a02,
+                                       a10 * x + a11 * y + a12,
+                                       Byte(c.r),
+                                       Byte(c.g),
+                                       Byte(c.b),
+                                       Byte(c.a),
+                                       u,
+                                       v};
+        };
+        vertices.push_back(corner(lo.x, lo.y, u0, v1));
+        vertices.push_back(corner(hi.x, lo.y, u1, v1));
+        vertices.push_back(corner(hi.x, hi.y, u1, v0));
+        vertices.push_back(corner(lo.x, hi.y, u0, v0));
+        files.push_back(file);
+    }
+}
+
+}  // namespace parapet

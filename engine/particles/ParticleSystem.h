@@ -1,0 +1,131 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Color.h"
+#include "engine/core/Component.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/core/Vector2.h"
+#include "engine/particles/Particle.h"
+#include "engine/particles/ParticleBurst.h"
+#include "engine/particles/ParticleColorKey.h"
+#include "engine/particles/ParticleSimulationSpace.h"
+#include "engine/particles/ParticleSizeKey.h"
+#include "engine/render/SpriteQuadSource.h"
+
+namespace parapet {
+
+class RenderModule;
+class Sprite;
+
+// Sprites born in bursts or a steady stream, flying, falling and fading until their lifetime
+// runs out. Each system keeps its particles in one array of `maxParticles`, made when it wakes,
+// so playing allocates nothing; a full array drops new particles. The particles draw through
+// the sprite pass in the system's place (sorting layer, order, creation) among the sprites.
+//
+// Ranges are [min, max] pairs drawn anew for every particle. `direction` (degrees, 0 = the
+// system's right, 90 = its up) and `spreadAngle` (the cone's full width) aim the particles in
+// the system's own frame, so a turned or mirrored system emits the other way. `gravity` is a
+// world acceleration; `drag` takes that fraction of the speed off per second.
+class ParticleSystem final : public Component, public SpriteQuadSource {
+public:
+    static constexpr int kMaxParticlesLimit = 100000;
+
+    ParticleSystem() = default;
+    ParticleSystem(const ParticleSystem& other);
+    ~ParticleSystem() override;
+
+    // Emission.
+    bool playOnAwake = true;  // plays each time the object is switched on
+    bool looping = false;
+    float duration = 1.0f;      // seconds of one emission cycle
+    float emissionRate = 0.0f;  // particles per second while emitting
+    std::vector<ParticleBurst> bursts;
+    int maxParticles = 100;
+    float shapeRadius = 0.0f;  // particles are born anywhere in this circle
+
+    // Each particle's start.
+    Vector2 startLifetime{1.0f, 1.0f};
+    Vector2 startSpeed{1.0f, 1.0f};
+    Vector2 startSize{1.0f, 1.0f};
+    Vector2 startRotation{0.0f, 0.0f};
+    Vector2 angularVelocity{0.0f, 0.0f};
+    Color startColor;
+    float direction = 90.0f;
+    float spreadAngle = 0.0f;
+
+    // Over its life.
+    Vector2 gravity{0.0f, 0.0f};
+    float drag = 0.0f;
+    std::vector<ParticleColorKey> colorOverLifetime;  // times startColor; white when empty
+    std::vector<ParticleSizeKey> sizeOverLifetime;    // times the start size; 1 when empty
+
+    // Drawing.
+    std::shared_ptr<Sprite> sprite;
+    std::string sortingLayerName = "Default";
+    int sortingOrder = 0;
+    ParticleSimulationSpace simulationSpace = ParticleSimulationSpace::Local;
+
+    void Reflect(Fields& f) override;
+    void Operations(OperationTable& table) override;
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+    // Starts a new emission cycle (particles still alive stay); children's systems too.
+    void Play(bool withChildren = true);
+    // Stops emitting; live particles play out.
+    void Stop(bool withChildren = true);
+    // Removes every live particle.
+    void Clear(bool withChildren = true);
+    // Emits `count` particles now (fewer when the array is full).
+    void Emit(int count);
+    // Advances the system by `seconds` of game time (Update does this with the frame's time).
+    void Simulate(float seconds);
+
+    // Emitting, or particles still alive; with children, in any system under this object too.
+    bool IsAlive(bool withChildren = true) const;
+    bool isEmitting() const { return emitting; }
+    int particleCount() const { return liveCount; }
+    int capacity() const { return static_cast<int>(particles.size()); }
+    const Particle& particle(int index) const { return particles[static_cast<size_t>(index)]; }
+    // The colour and size factor at a point of life (0..1), from the over-life keys.
+    Color ColorAt(float life) const;
+    float SizeAt(float life) const;
+
+    int QuadSortingLayer() const override;
+    int QuadSortingOrder() const override { return sortingOrder; }
+    int QuadCreationId() const override { return GetInstanceID(); }
+    void AppendQuads(const SpriteQuadView& view, std::vector<SpriteBatch::Vertex>& vertices,
+                     std::vector<TextureFile*>& files) const override;
+
+private:
+    static constexpr int kTableSize = 32;
+
+    // Clamps what cannot work (with a logged error naming the object and field).
+    void Validate();
+    void Bake();  // the over-life tables
+    void Allocate();
+    void EmitOne(const Transform::Matrix& frame);
+
+    std::vector<Particle> particles;
+    int liveCount = 0;
+    bool emitting = false;
+    float cycleTime = 0.0f;
+    float emitCarry = 0.0f;
+    Random rng;
+    std::array<Color, kTableSize + 1> colorTable{};
+    std::array<float, kTableSize + 1> sizeTable{};
+    bool baked = false;
+
+    mutable int layerIndex = -1;
+    mutable bool layerWarned = false;
+    RenderModule* registeredWith = nullptr;
+};
+
+}  // namespace parapet

@@ -1,0 +1,13 @@
+// The particle part's component types.
+#include "engine/runtime/Engine.h"
+#include "engine/data/ComponentRegistry.h"
+#include "engine/data/EngineParts.h"
+#include "engine/particles/ParticleSystem.h"
+
+namespace parapet {
+
+void InstallParticles(Engine& engine) {
+    engine.components().Register<ParticleSystem>("ParticleSystem");
+}
+
+}  // namespace parapet
