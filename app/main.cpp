@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFileSink.h"
 #include "engine/core/Scene.h"

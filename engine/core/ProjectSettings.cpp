@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

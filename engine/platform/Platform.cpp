@@ -5,7 +5,7 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 
 namespace parapet {

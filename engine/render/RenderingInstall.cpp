@@ -1,7 +1,7 @@
 // The render part's component types, asset loaders and frame modules.
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
 
 namespace parapet {

@@ -1,5 +1,5 @@
 // The screen UI's component types and its module.
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
 #include "engine/ui/Button.h"

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/RenderLayer.h"

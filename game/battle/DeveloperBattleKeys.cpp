@@ -1,6 +1,6 @@
 #include "game/battle/DeveloperBattleKeys.h"
 
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Fields.h"
 #include "engine/input/InputSystem.h"

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
