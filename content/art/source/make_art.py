@@ -137,6 +137,8 @@ def main():
     merged = {k: v for k, v in sheet.items() if not k.startswith(ours)}
     merged.update(SPRITES)
     open(ART + '/sprites.json', 'w').write(dump({'sprites': merged}))
+    import enemies   # the enemy roster keeps its own sheet, clips and prefabs
+    enemies.main()
 
 
 if __name__ == '__main__':

@@ -1,0 +1,197 @@
+"""The roster: each kind's figure, tuning and components, and the enemy projectiles."""
+import os
+import enemy_art as EA
+from enemies import Figure, obj, sr, ROOT
+
+# Tuning per kind. Health and rewards grow with the threat; speeds are chosen so that the walk
+# cycle's feet keep still on the ground.
+TUNING = {
+    'grunt':       dict(health=100, walkSpeed=0.55, damage=20, rate=1.2, coins=(5, 10), exp=(5, 8)),
+    'runner':      dict(health=60, walkSpeed=1.1, damage=12, rate=0.7, coins=(6, 11), exp=(6, 9)),
+    'brute':       dict(health=420, walkSpeed=0.35, damage=40, rate=2.0, coins=(15, 26), exp=(14, 19)),
+    'thrower':     dict(health=80, walkSpeed=0.5, damage=25, rate=2.5, coins=(8, 14), exp=(8, 11)),
+    'bomber':      dict(health=90, walkSpeed=0.45, damage=45, rate=3.0, coins=(8, 14), exp=(8, 12)),
+    'burrower':    dict(health=110, walkSpeed=0.6, damage=22, rate=1.2, coins=(8, 14), exp=(7, 10)),
+    'paratrooper': dict(health=90, walkSpeed=0.55, damage=20, rate=1.2, coins=(8, 14), exp=(7, 10)),
+    'shaman':      dict(health=160, walkSpeed=0.4, damage=15, rate=3.0, coins=(15, 23), exp=(14, 19)),
+    'boss':        dict(health=1500, walkSpeed=0.3, damage=80, rate=2.2, coins=(80, 121), exp=(60, 81)),
+}
+
+
+def figures():
+    F = []
+    g = Figure('grunt', 'EnemyGrunt', EA.grunt, 1.0, 'grunt', walk_period=0.6)
+    F.append(g)
+    F.append(Figure('runner', 'EnemyRunner', EA.runner, 0.95, 'runner', leg_len=0.15, torso_h=1.05, lean=14, stride=34,
+                    walk_period=0.42, bob=0.02, arm_swing=40, attack_style='stab', weapon_rot=55, weapon_back_rot=40, width=0.3))
+    F.append(Figure('brute', 'EnemyShieldBrute', EA.brute, 1.9, 'shield brute', stride=18, walk_period=1.34, bob=0.008, sway=1.0,
+                    arm_swing=6, attack_style='bash', weapon_at=(-0.17, -0.12), weapon_back_at=(0.03, -0.19), shield=True,
+                    breath=0.7, recoil=0.4, width=0.4))
+    F.append(Figure('thrower', 'EnemySpearThrower', EA.thrower, 1.1, 'spear thrower', leg_len=0.15, walk_period=0.72,
+                    attack_style='spear', weapon_rot=160, weapon_at=(-0.16, -0.13)))
+    F.append(Figure('bomber', 'EnemyBomber', EA.bomber, 1.0, 'bomber', leg_len=0.11, torso_h=1.1, lean=0, stride=22,
+                    walk_period=0.6, bob=0.018, sway=4, arm_swing=14, attack_style='bomb', weapon_at=(-0.165, -0.1), width=0.42))
+    F.append(Figure('burrower', 'EnemyBurrower', EA.burrower, 0.9, 'burrower', leg_len=0.12, lean=8, stride=26, walk_period=0.5,
+                    mound=True, spawn_len=1.2))
+    F.append(Figure('paratrooper', 'EnemyParatrooper', EA.para, 1.05, 'paratrooper', walk_period=0.62, parachute=True, drop_time=3.2))
+    F.append(Figure('shaman', 'EnemyShaman', EA.shaman, 1.1, 'shaman', leg_len=0.11, torso_h=1.05, lean=16, stride=20,
+                    walk_period=0.68, arm_swing=10, attack_style='cast', summon=True, weapon_at=(-0.165, -0.12)))
+    for look in ('meadow', 'desert', 'night'):
+        name = 'EnemyBoss' if look == 'meadow' else 'EnemyBoss' + look.capitalize()
+        F.append(Figure('boss_' + look, name, (lambda l=look: EA.boss(l)), 3.0, 'warchief (%s)' % look, stride=16,
+                        walk_period=2.2, bob=0.006, sway=1.0, arm_swing=8, breath=0.6, recoil=0.35, width=0.42))
+    for f in F:
+        k = f.k
+        f.tuning = TUNING[f.key.split('_')[0]]
+        f.points = {'CheckPoint': (-0.1 * k, 0.45 * k), 'AttackPoint': (-0.3 * k, 0.4 * k)}
+        if f.attack_style in ('spear', 'cast', 'bomb'):
+            f.points['FirePoint'] = (-0.3 * k, 0.62 * k)
+    return F
+
+
+def fx(name):
+    """An effect template by h-particles' names, when it exists."""
+    return {'prefab': 'fx/' + name} if os.path.exists(ROOT + '/prefabs/fx/%s.json' % name) else None
+
+
+def snd(name):
+    return ['enemy_' + name]
+
+
+def enemy_fields(f, attack_type):
+    t = f.tuning
+    kind = f.key.split('_')[0]
+    k = f.k
+    e = {
+        'type': 'SmartEnemyGrounded',
+        'enemyType': 'ONGROUND', 'useGravity': True, 'gravity': 35, 'walkSpeed': t['walkSpeed'],
+        'attackType': attack_type, 'startBehavior': 'WALK_LEFT', 'dieBehavior': 'NORMAL',
+        'hitBehavior': 'CANKNOCKBACK' if kind in ('grunt', 'runner', 'burrower', 'paratrooper', 'thrower') else 'NONE',
+        'spawnDelay': 1, 'health': t['health'],
+        'dieFX': None, 'hitFX': fx('HitSpark'), 'disableFX': fx('DeathPuff'), 'bloodPuddleFX': fx('Blood'),
+        'explosionFX': [], 'randomHitPoint': [0.15 * k, 0.2 * k], 'randomBloodPuddlePoint': [0.3 * k, 0.1 * k],
+        'healthBarOffset': [0, round(f.height + 0.15, 2)],
+        'canBeFreeze': True, 'dieFrozenFX': fx('FrozenShatter'), 'canBeBurn': True, 'canBePoison': True,
+        'resistPoisonPercent': 10, 'poisonSlowSpeed': 0.3, 'canBeShock': True, 'timeShocking': 2,
+        'soundHitVol': 0.5, 'soundHit': snd(kind + '_hit'), 'soundDieVol': 0.6, 'soundDie': snd(kind + '_die'),
+        'soundDieBlowVol': 0.7, 'soundDieBlow': ['explosion'], 'soundSpawnVol': 0.6, 'soundSpawn': [],
+        'delayChasePlayerWhenDetect': 0.3,
+    }
+    if e['explosionFX'] == [] and fx('Explosion'):
+        e['explosionFX'] = [fx('Explosion')]
+    if kind == 'brute':
+        e['resistPoisonPercent'] = 30
+    if kind == 'boss':
+        e['resistPoisonPercent'] = 40
+        e['canBeFreeze'] = True
+        e['delayChasePlayerWhenDetect'] = 0.6
+    if kind == 'bomber':
+        e['dieBehavior'] = 'BLOWUP'
+        e['soundDieBlow'] = snd('bomber_blowup')
+    if kind == 'burrower':
+        e['startBehavior'] = 'BURROWUP'
+        e['spawnDelay'] = f.spawn_len
+        e['soundSpawn'] = snd('burrower_dig')
+    if kind == 'paratrooper':
+        e['startBehavior'] = 'PARACHUTE'
+        e['enemyState'] = 'WALK'        # lands walking
+        e['gravity'] = 0.8              # drifts 4 units down in about 3.2 s
+    if kind == 'shaman':
+        e['delayChasePlayerWhenDetect'] = 0.5
+    return e
+
+
+def components(f):
+    t = f.tuning
+    kind = f.key.split('_')[0]
+    k = f.k
+    name = f.prefab
+    attack = {'swing': 'MELEE', 'stab': 'MELEE', 'bash': 'MELEE', 'spear': 'RANGE', 'cast': 'RANGE', 'bomb': 'THROW'}[f.attack_style]
+    box_h = round(f.height * 0.9, 3)
+    c = [{'type': 'Animator', 'controller': 'enemies/' + f.key},
+         enemy_fields(f, attack),
+         {'type': 'BoxCollider2D', 'size': [round(f.width * k, 3), box_h], 'offset': [0, round(box_h / 2, 3)]},
+         {'type': 'Controller2D', 'collisionMask': ['Ground', 'Fortress'], 'horizontalRayCount': 4, 'verticalRayCount': 4,
+          'boxcollider': {'ref': name}, 'maxClimbAngle': 50, 'maxDescendAngle': 50},
+         {'type': 'CheckTargetHelper', 'checkTargetType': 'LookAHead', 'targetLayer': ['Fortress', 'Player'],
+          'checkPoint': {'ref': name + '/CheckPoint'}, 'width': round(0.8 * k, 2), 'numberLineCheck': 2,
+          'detectDistance': {'MELEE': 1.2 * max(1, k * 0.6), 'RANGE': 5.5, 'THROW': 5.0}[attack] if kind != 'shaman' else 7.0}]
+    if attack == 'MELEE':
+        c.append({'type': 'EnemyMeleeAttack', 'targetLayer': ['Fortress', 'Player'], 'checkPoint': {'ref': name + '/AttackPoint'},
+                  'maxTargetPerHit': 3 if kind == 'boss' else 1, 'radiusCheck': round(0.32 * k, 3), 'dealDamage': t['damage'],
+                  'criticalPercent': 10, 'meleeRate': t['rate'],
+                  'MeleeObj': {'ref': name + '/Body/ArmFront/Weapon'} if f.has_weapon and not f.shield else (
+                      {'ref': name + '/Body/ArmBack/WeaponBack'} if f.has_weapon_back else None),
+                  'soundAttacksVol': 0.6, 'soundAttacks': snd(kind + '_attack')})
+    elif attack == 'RANGE':
+        c.append({'type': 'EnemyRangeAttack', 'enemyLayer': ['Fortress', 'Player'], 'checkPoint': {'ref': name + '/CheckPoint'},
+                  'aimTarget': False, 'firePoint': {'ref': name + '/FirePoint'}, 'soundShoot': 'enemy_%s_attack' % kind,
+                  'soundShootVolume': 0.6, 'shootingPoint': {'ref': name + '/FirePoint'}, 'damage': t['damage'],
+                  'detectDistance': 5.0, 'bullet': {'prefab': 'enemies/EnemySpear' if kind == 'thrower' else 'enemies/EnemyCurse'},
+                  'shootingRate': t['rate'], 'multiShoot': 1, 'multiShootRate': 0.2,
+                  'GunObj': {'ref': name + '/Body/ArmFront/Weapon'} if kind == 'thrower' else None})
+    else:
+        c.append({'type': 'EnemyThrowAttack', 'angleThrow': 45, 'throwForceMin': 290, 'throwForceMax': 320, 'addTorque': 60,
+                  'throwRate': t['rate'], 'damage': t['damage'], 'throwPosition': {'ref': name + '/FirePoint'},
+                  '_Grenade': {'prefab': 'enemies/EnemyBomb'}, 'soundAttack': 'enemy_bomber_attack',
+                  'targetPlayer': ['Fortress'], 'onlyAttackTheFortrest': True, 'checkPoint': {'ref': name + '/CheckPoint'},
+                  'radiusDetectPlayer': 4.6})
+    if f.summon:
+        c.append({'type': 'EnemyCallMinion', 'minion': {'prefab': 'enemies/EnemyGrunt'}, 'layerAsGround': ['Ground'],
+                  'delayCallMin': 5, 'delayCallMax': 9, 'distanceMin': 0.8, 'distanceMax': 1.8, 'numberMinionMax': 3})
+    c.append({'type': 'GiveCoinWhenDie', 'coinGiveMin': t['coins'][0], 'coinGiveMax': t['coins'][1]})
+    c.append({'type': 'GiveExpWhenDie', 'expMin': t['exp'][0], 'expMax': t['exp'][1]})
+    return c
+
+
+NOTES = {
+    'grunt': 'the grunt: topknot and spiked club, melee',
+    'runner': 'the runner: lean, fast, two daggers, melee',
+    'brute': 'the shield brute: big, slow, tower shield and mace, not knocked back',
+    'thrower': 'the spear thrower: throws straight javelins (EnemySpear) from range',
+    'bomber': 'the bomber: lobs bombs (EnemyBomb) at the wall and blows up when killed',
+    'burrower': 'the burrower: a miner that comes up out of the ground',
+    'paratrooper': 'the paratrooper: drifts down under a canopy (create it about 4 units above the ground), then walks',
+    'shaman': 'the shaman: hangs back, throws curses (EnemyCurse) and summons grunts',
+    'boss': 'the warchief: boss of the last level of a world, big cleaver, not knocked back',
+}
+
+
+def projectile(name, sprite, note, comps_extra, collider, body=None, speed=3.0, ttl=3.0, damage=30, layers=('Fortress', 'Player', 'Ground'),
+               hit_sound=None, miss_sound=None, explosion=False, explosion_obj=None):
+    comps = [{'type': 'SimpleProjectile', 'Speed': speed, 'LayerCollision': list(layers), 'Damage': damage,
+              'DestroyEffect': None, 'timeToLive': ttl, 'soundHitEnemy': hit_sound, 'soundHitEnemyVolume': 0.6,
+              'soundHitNothing': miss_sound, 'soundHitNothingVolume': 0.4, 'Explosion': explosion, 'ExplosionObj': explosion_obj}]
+    comps.append(collider)
+    if body:
+        comps.append(body)
+    comps += comps_extra
+    tree = obj(name, (0, 0), comps, [obj('Picture', (0, 0), [sr(sprite, 0, 'Projectiles')])], layer='Projectile')
+    return name, '// ' + note, tree
+
+
+def prefabs(figs, rig):
+    out = []
+    for f in figs:
+        kind = f.key.split('_')[0]
+        note = NOTES[kind]
+        if kind == 'boss':
+            note += '; %s look' % f.key.split('_')[1]
+        tree = obj(f.prefab, (0, 0), components(f), rig(f))
+        tree['tag'] = 'Enemy'
+        t = f.tuning
+        out.append((f.prefab, '// Enemy roster, %s. Faces left; origin at the feet; Body sits at the hips.\n'
+                    '// Health %d, walk speed %g, damage %g every %g s.' % (note, t['health'], t['walkSpeed'], t['damage'], t['rate']), tree))
+    out.append(projectile('EnemySpear', 'projectile_spear', 'The spear thrower\'s javelin: flies straight, 6 units per second, for 3 s.',
+                          [], {'type': 'BoxCollider2D', 'isTrigger': True, 'size': [0.5, 0.08], 'offset': [0.05, 0]},
+                          speed=6.0, ttl=3.0, damage=25, hit_sound='enemy_spear_hit', miss_sound='enemy_spear_hit'))
+    out.append(projectile('EnemyCurse', 'projectile_curse', 'The shaman\'s curse: flies straight, 4 units per second, for 3 s.',
+                          [], {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 0.08},
+                          speed=4.0, ttl=3.0, damage=15, hit_sound='enemy_curse_hit', miss_sound='enemy_curse_hit'))
+    bomb_fx = fx('Explosion')
+    out.append(projectile('EnemyBomb', 'projectile_bomb', 'The bomber\'s bomb: thrown by physics, bursts on the wall or the ground.',
+                          [], {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 0.09},
+                          body={'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 1, 'mass': 0.8, 'angularDrag': 0.05},
+                          speed=0.0, ttl=4.0, damage=45, hit_sound='enemy_bomber_blowup', miss_sound='enemy_bomber_blowup',
+                          explosion=bomb_fx is not None, explosion_obj=bomb_fx))
+    return out
