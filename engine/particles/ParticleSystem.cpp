@@ -4,7 +4,6 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -14,6 +13,7 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpritePass.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -423,17 +423,12 @@ void ParticleSystem::AppendQuads(const SpriteQuadView& view,
             cs = std::cos(rad) * size;
             sn = std::sin(rad) * size;
         }
+        const uint8_t r8 = Byte(c.r), g8 = Byte(c.g), b8 = Byte(c.b), a8 = Byte(c.a);
         auto corner = [&](float lx, float ly, float u, float v) {
             const float x = p.position.x + cs * lx - sn * ly;
             const float y = p.position.y + sn * lx + cs * ly;
-            return SpriteBatch::Vertex{a00 * x + a01 * y + a02,
-                                       a10 * x + a11 * y + a12,
-                                       Byte(c.r),
-                                       Byte(c.g),
-                                       Byte(c.b),
-                                       Byte(c.a),
-                                       u,
-                                       v};
+            return SpriteBatch::Vertex{
+                a00 * x + a01 * y + a02, a10 * x + a11 * y + a12, r8, g8, b8, a8, u, v};
         };
         vertices.push_back(corner(lo.x, lo.y, u0, v1));
         vertices.push_back(corner(hi.x, lo.y, u1, v1));
