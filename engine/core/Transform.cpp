@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -92,6 +93,8 @@ Matrix Matrix::Inverse() const {
     return r;
 }
 
+Transform::Transform() = default;
+
 Transform::Transform(const Transform& other)
     : Component(other),
       localPos(other.localPos),
@@ -99,6 +102,7 @@ Transform::Transform(const Transform& other)
       localScl(other.localScl) {}
 
 Transform::~Transform() {
+    ++structureCount;
     if (parentTransform) {
         auto& siblings = parentTransform->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -197,7 +201,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parentTransform = newParent;
-    if (newParent) newParent->children.push_back(this);
+    ++structureCount;
+    if (newParent) {
+        newParent->children.push_back(this);
+        newParent->AddWatches(watchedLayers);
+    }
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetEulerAngles(worldEuler);
@@ -239,10 +247,31 @@ bool Transform::IsChildOf(const Transform* other) const {
     return false;
 }
 
-unsigned long long Transform::HierarchyVersion() const {
-    unsigned long long v = 0;
-    for (const Transform* t = this; t; t = t->parentTransform) v += t->version;
-    return v;
+void Transform::Touch() {
+    stamp = ++changeCount;
+    for (uint32_t bits = watchedLayers; bits; bits &= bits - 1)
+        layerStamps[std::countr_zero(bits)] = stamp;
+}
+
+unsigned long long Transform::HierarchyStamp() const {
+    unsigned long long s = stamp;
+    for (const Transform* t = parentTransform; t; t = t->parentTransform) s = std::max(s, t->stamp);
+    return s;
+}
+
+unsigned long long Transform::LayerStamp(int layer) {
+    return layer >= 0 && layer < 32 ? layerStamps[layer] : 0;
+}
+
+void Transform::WatchLayer(int layer) {
+    if (layer < 0 || layer >= 32) return;
+    AddWatches(1u << layer);
+    layerStamps[layer] = ++changeCount;  // a new watch is a change of its layer
+}
+
+void Transform::AddWatches(uint32_t layers) {
+    for (Transform* t = this; t && (t->watchedLayers & layers) != layers; t = t->parentTransform)
+        t->watchedLayers |= layers;
 }
 
 }  // namespace parapet

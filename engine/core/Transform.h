@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -12,7 +13,7 @@ namespace parapet {
 // A body turned 180 degrees about y faces the other way: its local x axis is mirrored.
 class Transform final : public Component {
 public:
-    Transform() = default;
+    Transform();
     Transform(const Transform& other);
     ~Transform() override;
 
@@ -48,11 +49,27 @@ public:
     int GetSiblingIndex() const;
     bool IsChildOf(const Transform* other) const;
 
-    // Bumped on every change to this transform; a parent's change shows in its children's
-    // HierarchyVersion. Physics uses it to keep bodies in step.
-    unsigned long long HierarchyVersion() const;
-    // Counts changes to every transform in the run: physics skips its sync while nothing moved.
+    // Change detection. Every change to a transform (position, rotation, scale, parent) takes the
+    // next value of one run-wide counter that only grows, so a stamp never repeats:
+    //   Stamp()           the counter value at this transform's own last change;
+    //   HierarchyStamp()  the largest Stamp() along the parent chain: it grows whenever this
+    //                     transform or any ancestor moved or was reparented, so "stamp > the one I
+    //                     synced at" cannot miss a move (HierarchyVersion() is the same value);
+    //   ChangeCount()     the counter itself: nothing moved anywhere while it is unchanged;
+    //   LayerStamp(l)     the counter value at the last change of a transform that has a watch on
+    //                     layer l at or below it (WatchLayer). Physics watches the layer of each
+    //                     collider's transform, so a query re-syncs a layer only when its stamp is
+    //                     newer than the one the layer was synced at.
+    //   StructureStamp()  grows whenever any transform is reparented or destroyed: bindings made
+    //                     by path through the hierarchy (animation tracks) hold while it stays.
+    // Watches are cheap and never removed (a stale one costs a spare re-sync, never a miss).
+    unsigned long long Stamp() const { return stamp; }
+    unsigned long long HierarchyStamp() const;
+    unsigned long long HierarchyVersion() const { return HierarchyStamp(); }
     static unsigned long long ChangeCount() { return changeCount; }
+    static unsigned long long LayerStamp(int layer);
+    static unsigned long long StructureStamp() { return structureCount; }
+    void WatchLayer(int layer);
 
     // An affine 3x4 matrix (rows), world from local.
     struct Matrix {
@@ -66,18 +83,19 @@ public:
     Matrix LocalMatrix() const;
 
 private:
-    void Touch() {
-        ++version;
-        ++changeCount;
-    }
+    void Touch();
+    void AddWatches(uint32_t layers);
     static inline unsigned long long changeCount = 0;
+    static inline unsigned long long layerStamps[32] = {};
+    static inline unsigned long long structureCount = 0;
 
     Vector3 localPos;
     Vector3 localEuler;
     Vector3 localScl{1, 1, 1};
     Transform* parentTransform = nullptr;
     std::vector<Transform*> children;
-    unsigned long long version = 1;
+    unsigned long long stamp = ++changeCount;  // a new transform counts as a change
+    uint32_t watchedLayers = 0;                // layers watched by this transform or one below it
 };
 
 }  // namespace parapet
