@@ -4,6 +4,7 @@
 #include "game/battle/DeveloperBattleKeys.h"
 #include "game/battle/GameLevelSetup.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LevelEnemyManager.h"
 #include "game/battle/LevelWave.h"
 #include "game/battle/TheFortrest.h"
 
@@ -14,6 +15,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
     registry.Register<GameLevelSetup>("GameLevelSetup");
     registry.Register<LevelWave>("LevelWave");
     registry.Register<TheFortrest>("TheFortrest");
+    registry.Register<LevelEnemyManager>("LevelEnemyManager");
     registry.Register<DeveloperBattleKeys>("DeveloperBattleKeys");
 }
 

@@ -81,6 +81,8 @@ void GameManager::ShowInterstitialIfAny() {
 
 void GameManager::Victory() {
     if (State == GameState::Success) return;
+    // A lost battle stays lost: the spawner still calls this once its last enemy is gone.
+    if (State == GameState::GameOver) return;
     Time::SetTimeScale(1.0f);
     if (SoundManager::Instance) SoundManager::Instance->PauseMusic(true);
     State = GameState::Success;
