@@ -2,11 +2,13 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/archer/CheckTargetHelper.h"
+#include "game/archer/SimpleProjectile.h"
 
 namespace parapet {
 
 void RegisterArcherComponents(ComponentRegistry& registry) {
     registry.Register<CheckTargetHelper>("CheckTargetHelper");
+    registry.Register<SimpleProjectile>("SimpleProjectile");
 }
 
 }  // namespace parapet
