@@ -315,7 +315,7 @@ def attack(fig):
         p.seq(c, [(0.3, wind), (th, strike)], n=1)
         p.seq(c, [(th, strike), (0.52, hold), (L, {})])
         c.event(th, 'AnimMeleeAttackStart')
-        c.event(L - 0.05, 'AnimMeleeAttackEnd')
+        c.event(L - 0.1, 'AnimMeleeAttackEnd')
     elif st == 'stab':       # two quick dagger thrusts
         L, th = 0.6, 0.26
         c = Clip('Attack', L, False, p.rest())
@@ -326,7 +326,7 @@ def attack(fig):
         p.seq(c, [(0.16, wind), (th, jab1), (0.36, jab2)], n=1)
         p.seq(c, [(0.36, jab2), (L, {})])
         c.event(th, 'AnimMeleeAttackStart')
-        c.event(L - 0.05, 'AnimMeleeAttackEnd')
+        c.event(L - 0.1, 'AnimMeleeAttackEnd')
     elif st == 'bash':       # shield up, mace brought down over it
         L, th = 1.1, 0.62
         c = Clip('Attack', L, False, p.rest())
@@ -336,7 +336,7 @@ def attack(fig):
         p.seq(c, [(0.45, wind), (th, strike)], n=1)
         p.seq(c, [(th, strike), (0.75, strike), (L, {})])
         c.event(th, 'AnimMeleeAttackStart')
-        c.event(L - 0.05, 'AnimMeleeAttackEnd')
+        c.event(L - 0.1, 'AnimMeleeAttackEnd')
     elif st == 'spear':      # javelin drawn back over the shoulder and hurled
         L, th = 0.9, 0.46
         c = Clip('Attack', L, False, p.rest())
