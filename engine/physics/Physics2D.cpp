@@ -86,6 +86,15 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     return nearest;
 }
 
+RaycastHit2D Physics2D::RaycastUnit(Vector2 origin, Vector2 unitDirection, float distance,
+                                    LayerMask layerMask) {
+    RaycastHit2D nearest;
+    distance = std::clamp(distance, 0.0f, kLongestCast);
+    EachWorld(
+        [&](PhysicsWorld& w) { w.Raycast(origin, unitDirection, distance, layerMask, nearest); });
+    return nearest;
+}
+
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance) {
     return Raycast(origin, direction, distance, DefaultRaycastLayers());
 }

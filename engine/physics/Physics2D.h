@@ -34,6 +34,10 @@ public:
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance,
                                 LayerMask layerMask);
     static RaycastHit2D Raycast(Vector2 origin, Vector2 direction, float distance = Infinity);
+    // The same for callers that already hold a unit direction and a finite origin (the distance
+    // may be Infinity, not NaN): the answer without the checks, for a mover's many rays a frame.
+    static RaycastHit2D RaycastUnit(Vector2 origin, Vector2 unitDirection, float distance,
+                                    LayerMask layerMask);
     static int RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask,
                           std::vector<RaycastHit2D>& results);
     static RaycastHit2D Linecast(Vector2 start, Vector2 end, LayerMask layerMask);

@@ -25,6 +25,15 @@ float Angle(Vector2 from, Vector2 to) {
     return static_cast<float>(std::round(degrees * 1000.0) / 1000.0);
 }
 
+constexpr std::string_view kThroughTag = "Through";  // one-way platforms
+
+bool Finite(Vector2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+bool Finite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
 float Tan(float degrees) {
     return std::tan(degrees * Mathf::Deg2Rad);
 }
@@ -52,7 +61,10 @@ void Controller2D::Move(Vector3 velocity, bool standingOnPlatform, bool facingRi
 void Controller2D::Move(Vector3 velocity, Vector2 input, bool standingOnPlatform) {
     // 1. (one measurement of the box serves both)
     Bounds inner;
-    if (!InnerBounds(inner)) return;
+    if (!InnerBounds(inner, up)) return;
+    // Every ray below starts at the box and runs along a world axis or the body's up, for a
+    // length made from the displacement: checked here once, so the rays need no checks.
+    if (!Finite(velocity) || !Finite(inner.center) || !Finite(inner.size) || !Finite(up)) return;
     CalculateRaySpacing(inner);
     UpdateRaycastOrigins(inner);
     collisions.Reset();
@@ -80,7 +92,7 @@ bool Controller2D::CheckGroundedAhead(Vector3 velocity) {
     const bool right = velocity.x != 0.0f ? collisions.faceDir != -1 : isFacingRight;
     const Vector2 origin = right ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
     const RaycastHit2D hit =
-        Physics2D::Raycast(origin, Vector2::down(), checkGroundAheadLength, collisionMask);
+        Physics2D::RaycastUnit(origin, Vector2::down(), checkGroundAheadLength, collisionMask);
     if (!hit) return false;
     collisions.isGrounedAhead = true;
     return true;
@@ -96,14 +108,13 @@ void Controller2D::HorizontalCollisions(Vector3& velocity) {
     float rayLength = std::fabs(velocity.x) + skinWidth;
     if (std::fabs(velocity.x) < skinWidth) rayLength = 5.0f * skinWidth;
     isWall = false;
-    const Vector2 up = transform().up();
     for (int i = 0; i < horizontalRayCount; ++i) {
         // 2.
         Vector2 rayOrigin =
             directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
         rayOrigin += up * (horizontalRaySpacing * static_cast<float>(i));
-        const RaycastHit2D hit =
-            Physics2D::Raycast(rayOrigin, Vector2::right() * directionX, rayLength, collisionMask);
+        const RaycastHit2D hit = Physics2D::RaycastUnit(rayOrigin, Vector2::right() * directionX,
+                                                        rayLength, collisionMask);
         // 3.
         if (!hit || hit.distance == 0.0f) continue;
         const float slopeAngle = Angle(hit.normal, up);
@@ -151,7 +162,7 @@ void Controller2D::DescendSlope(Vector3& velocity) {
     const Vector2 rayOrigin =
         directionX == -1.0f ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
     const RaycastHit2D hit =
-        Physics2D::Raycast(rayOrigin, Vector2::down(), Physics2D::Infinity, collisionMask);
+        Physics2D::RaycastUnit(rayOrigin, Vector2::down(), Physics2D::Infinity, collisionMask);
     if (!hit) return;
     const float slopeAngle = Angle(hit.normal, Vector2::up());
     if (slopeAngle == 0.0f || slopeAngle > maxDescendAngle) return;
@@ -176,10 +187,12 @@ void Controller2D::VerticalCollisions(Vector3& velocity) {
             directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
         rayOrigin += Vector2::right() * (verticalRaySpacing * static_cast<float>(i) + velocity.x);
         const RaycastHit2D hit =
-            Physics2D::Raycast(rayOrigin, Vector2::up() * directionY, rayLength, collisionMask);
-        if (!hit) continue;
+            Physics2D::RaycastUnit(rayOrigin, Vector2::up() * directionY, rayLength, collisionMask);
+        Collider2D* hitCollider = hit.collider.Get();
+        if (!hitCollider) continue;
+        GameObject& hitObject = hitCollider->gameObject();
         // 3.
-        if (hit.collider->gameObject().CompareTag("Through")) {
+        if (hitObject.tag == kThroughTag) {
             if (directionY == upSign || hit.distance == 0.0f || collisions.fallingThroughPlatform)
                 continue;
             if (playerInput.y == -1.0f) {
@@ -200,21 +213,21 @@ void Controller2D::VerticalCollisions(Vector3& velocity) {
         collisions.hitBelowObj = nullptr;
         collisions.hitAboveObj = nullptr;
         if (down)
-            collisions.hitBelowObj = &hit.collider->gameObject();
+            collisions.hitBelowObj = &hitObject;
         else
-            collisions.hitAboveObj = &hit.collider->gameObject();
+            collisions.hitAboveObj = &hitObject;
     }
-    // 5. A slope of another angle may start within this step.
+    // 5. A slope of another angle may start within this step. Along world right times the
+    // direction, as the sideways rays go: the body's own right points backwards once it is
+    // turned to face right.
     if (collisions.climbingSlope) {
         const float directionX = Mathf::Sign(velocity.x);
-        const Vector2 up = transform().up();
-        const Vector2 right = transform().right();
         const float length = std::fabs(velocity.x) + skinWidth;
         const Vector2 rayOrigin =
             (directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight) +
             up * velocity.y;
         const RaycastHit2D hit =
-            Physics2D::Raycast(rayOrigin, right * directionX, length, collisionMask);
+            Physics2D::RaycastUnit(rayOrigin, Vector2::right() * directionX, length, collisionMask);
         if (hit) {
             const float slopeAngle = Angle(hit.normal, up);
             if (slopeAngle != collisions.slopeAngle) {

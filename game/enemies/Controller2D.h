@@ -40,6 +40,9 @@ public:
 
     void Reflect(Fields& f) override;
     void Operations(OperationTable& ops) override;
+
+private:
+    Vector2 up;  // the body's up, measured with its box at the start of each move
 };
 
 }  // namespace parapet

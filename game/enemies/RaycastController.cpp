@@ -21,20 +21,40 @@ void RaycastController::Start() {
     CalculateRaySpacing();
 }
 
-bool RaycastController::InnerBounds(Bounds& out) const {
+bool RaycastController::InnerBounds(Bounds& out, Vector2& up) {
     const BoxCollider2D* box = boxcollider.Get();
     if (!box) return false;
-    out = box->bounds();
-    out.Expand(skinWidth * -2.0f);
+    const Transform& t = box->transform();
+    const Transform* parent = t.parent();
+    const ShapeKey key{box,
+                       box->size(),
+                       box->offset(),
+                       t.localEulerAngles(),
+                       t.localScale(),
+                       parent,
+                       parent ? parent->HierarchyVersion() : 0};
+    const Vector3 position = t.position();
+    if (!(key == shapeKey)) {
+        Bounds b = box->bounds();
+        b.Expand(skinWidth * -2.0f);
+        shapeKey = key;
+        centerFromPosition = b.center - position;
+        innerSize = b.size;
+        bodyUp = t.up();
+    }
+    out = Bounds(position + centerFromPosition, innerSize);
+    up = bodyUp;
     return true;
 }
 
 void RaycastController::CalculateRaySpacing() {
-    if (Bounds inner; InnerBounds(inner)) CalculateRaySpacing(inner);
+    Bounds inner;
+    if (Vector2 up; InnerBounds(inner, up)) CalculateRaySpacing(inner);
 }
 
 void RaycastController::UpdateRaycastOrigins() {
-    if (Bounds inner; InnerBounds(inner)) UpdateRaycastOrigins(inner);
+    Bounds inner;
+    if (Vector2 up; InnerBounds(inner, up)) UpdateRaycastOrigins(inner);
 }
 
 void RaycastController::CalculateRaySpacing(const Bounds& inner) {

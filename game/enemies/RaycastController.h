@@ -33,10 +33,27 @@ public:
     void Reflect(Fields& f) override;
 
 protected:
-    // The box's world bounds shrunk by the skin on every side; false without a box.
-    bool InnerBounds(Bounds& out) const;
+    // The box's world bounds shrunk by the skin on every side, and the body's up vector; false
+    // without a box. A walking body only changes its position from move to move, so what the
+    // box's turn, scale and size give is kept and only the position is read again.
+    bool InnerBounds(Bounds& out, Vector2& up);
     void CalculateRaySpacing(const Bounds& inner);
     void UpdateRaycastOrigins(const Bounds& inner);
+
+private:
+    // Everything but the position that the box's world bounds depend on.
+    struct ShapeKey {
+        const BoxCollider2D* box = nullptr;
+        Vector2 size, offset;
+        Vector3 euler, scale;
+        const Transform* parent = nullptr;
+        unsigned long long parentVersion = 0;
+        bool operator==(const ShapeKey&) const = default;
+    };
+    ShapeKey shapeKey;
+    Vector3 centerFromPosition;  // the inner box's centre, from the object's position
+    Vector3 innerSize;
+    Vector2 bodyUp;
 };
 
 }  // namespace parapet

@@ -237,5 +237,57 @@ TEST_P(TerrainWalk, NeverEndsInsideGroundAndStopsAtTheWall) {
 INSTANTIATE_TEST_SUITE_P(FrameRates, TerrainWalk, ::testing::Values(30, 60, 240),
                          [](const auto& info) { return std::to_string(info.param) + "fps"; });
 
+// A body walking right is turned 180 degrees about y, so its own right points back the way it
+// came. Over a hill whose slopes change angle without a flat between them (up 20 then 50, down
+// 50 then 20), it must walk exactly as an unturned body does: never inside the ground, over the
+// top and down to the far side.
+TEST_F(Controller2DTest, ATurnedBodyClimbsAndDescendsSlopesLikeAnUnturnedOne) {
+    auto rise = [](float degrees, float run) { return run * std::tan(degrees * Mathf::Deg2Rad); };
+    std::vector<Vector2> line{{-5, 0}, {0, 0}};
+    auto add = [&line](float dx, float dy) { line.push_back(line.back() + Vector2(dx, dy)); };
+    add(2, rise(20, 2));
+    add(1, rise(50, 1));
+    add(1, 0);
+    add(1, -rise(50, 1));
+    add(2, -rise(20, 2));
+    add(6, 0);
+    const float top = line[4].y;
+    Edge("hill", line);
+
+    struct Walker {
+        Controller2D* c;
+        Vector3 velocity;
+        float highest = -10.0f;
+    };
+    Walker plain{MakeBody({-2, 0.6f}), {}}, turned{MakeBody({-2, 0.6f}), {}};
+    turned.c->transform().SetLocalEulerAngles({0, 180, 0});
+    turned.c->gameObject().layer = LayerMask::NameToLayer("Player");  // out of each other's way
+    const float dt = 1.0f / 60.0f;
+    std::vector<Collider2D*> overlaps;
+    for (int frame = 0; frame < 300; ++frame) {
+        for (Walker* w : {&plain, &turned}) {
+            w->velocity.x = 3.0f;
+            w->velocity.y -= 35.0f * dt;
+            if (w->c->collisions.right) w->velocity.x = 0;
+            w->c->Move(w->velocity * dt, false, true, true);
+            if (w->c->collisions.below || w->c->collisions.above) w->velocity.y = 0;
+            w->highest = std::max(w->highest, Bottom(*w->c));
+            const float inner = 1.0f - 2.0f * RaycastController::skinWidth;
+            ASSERT_EQ(Physics2D::OverlapBoxAll(w->c->transform().position(), {inner, inner}, 0,
+                                               ground, overlaps),
+                      0)
+                << (w == &turned ? "turned" : "plain") << " body inside the hill at frame "
+                << frame;
+        }
+        const Vector3 a = plain.c->transform().position(), b = turned.c->transform().position();
+        ASSERT_NEAR(a.x, b.x, 1e-5f) << "frame " << frame;
+        ASSERT_NEAR(a.y, b.y, 1e-5f) << "frame " << frame;
+    }
+    EXPECT_GT(turned.highest, top - 0.01f);
+    EXPECT_GT(turned.c->transform().position().x, line[6].x + 0.5f);  // over and down
+    EXPECT_NEAR(Bottom(*turned.c), 0.0f, 1e-3f);
+    EXPECT_TRUE(turned.c->collisions.below);
+}
+
 }  // namespace
 }  // namespace parapet
