@@ -6,8 +6,8 @@
 
 #include "engine/data/Fields.h"
 #include "engine/physics/ColliderShapeSink.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsEntry.h"
+#include "engine/physics/PhysicsHost.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace parapet {
@@ -93,7 +93,7 @@ Vector2 Collider2D::ToWorld(const Transform::Matrix& m, Vector2 local) const {
 }
 
 void Collider2D::OnEnable() {
-    if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
+    if (PhysicsEntry* entry = PhysicsEntry::Current()) entry->Register(*this);
 }
 
 void Collider2D::OnDisable() {

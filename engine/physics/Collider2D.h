@@ -8,6 +8,7 @@
 namespace parapet {
 
 class ColliderShapeSink;
+class PhysicsHost;
 class PhysicsWorld;
 class Rigidbody2D;
 struct ColliderState;
@@ -60,7 +61,7 @@ private:
     Vector2 localOffset;
     bool trigger = false;
     ColliderState* state = nullptr;  // owned by the world while the collider is in physics
-    PhysicsWorld* world = nullptr;
+    PhysicsHost* world = nullptr;
 };
 
 }  // namespace parapet

@@ -13,14 +13,18 @@
 namespace parapet {
 
 PhysicsModule::PhysicsModule()
-    : defaultRaycastLayers(LayerMask::DefaultRaycastLayers()), previous(current) {
+    : defaultRaycastLayers(LayerMask::DefaultRaycastLayers()),
+      previous(current),
+      previousEntry(PhysicsEntry::current) {
     current = this;
+    PhysicsEntry::current = this;
     Physics2D::gravity = {0.0f, -9.81f};
 }
 
 PhysicsModule::~PhysicsModule() {
     sceneWorlds.clear();
     if (current == this) current = previous;
+    if (PhysicsEntry::current == this) PhysicsEntry::current = previousEntry;
 }
 
 PhysicsWorld* PhysicsModule::WorldOf(const Scene& scene) const {

@@ -3,8 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/LayerMask.h"
+#include "engine/physics/PhysicsEntry.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -15,7 +16,7 @@ class Scene;
 
 // Physics in the frame: one world per scene that uses physics, stepped at each fixed step
 // (bodies, then triggers) and dropped with its scene.
-class PhysicsModule final : public EngineModule {
+class PhysicsModule final : public EngineModule, public PhysicsEntry {
 public:
     PhysicsModule();
     ~PhysicsModule() override;
@@ -31,8 +32,8 @@ public:
     const std::vector<std::unique_ptr<PhysicsWorld>>& worlds() const { return sceneWorlds; }
 
     // Colliders and bodies enter the world of their object's scene.
-    void Register(Collider2D& collider);
-    void Register(Rigidbody2D& body);
+    void Register(Collider2D& collider) override;
+    void Register(Rigidbody2D& body) override;
 
     LayerMask defaultRaycastLayers;
 
@@ -40,6 +41,7 @@ private:
     static inline PhysicsModule* current = nullptr;
     std::vector<std::unique_ptr<PhysicsWorld>> sceneWorlds;
     PhysicsModule* previous = nullptr;
+    PhysicsEntry* previousEntry = nullptr;
 };
 
 }  // namespace parapet

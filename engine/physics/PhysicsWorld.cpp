@@ -14,7 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/ColliderShapeSink.h"
-#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsEntry.h"
 #include "engine/physics/Rigidbody2D.h"
 
 namespace parapet {
@@ -165,7 +165,7 @@ struct ColliderState {
     Transform* transform = nullptr;
     int id = 0;
     int layer = -1;
-    unsigned long long version = 0;
+    unsigned long long version = 0;  // the transform's HierarchyStamp() the pieces were made at
     const Transform* parent = nullptr;
     size_t indexInWorld = 0;
     size_t indexInLayer = 0;
@@ -198,6 +198,8 @@ struct BodyState {
 struct PhysicsWorld::Layer {
     b2DynamicTree tree;
     std::vector<ColliderState*> members;
+    // Transform::LayerStamp of this layer when its members were last brought up to date: a
+    // query re-syncs the layer only when some transform watched for it changed since.
     unsigned long long syncedStamp = ~0ull;
 };
 
@@ -372,7 +374,7 @@ void PhysicsWorld::ReleaseMovedObjects() {
     std::vector<Rigidbody2D*> movedBodies;
     for (BodyState* b : bodies)
         if (b->rb->gameObject().scene() != &owner) movedBodies.push_back(b->rb);
-    PhysicsModule* module = PhysicsModule::Current();
+    PhysicsEntry* module = PhysicsEntry::Current();
     for (Collider2D* c : movedColliders) {
         Remove(*c);
         if (module) module->Register(*c);
@@ -404,6 +406,7 @@ void PhysicsWorld::PlaceInLayer(ColliderState& s, int layerIndex) {
     s.indexInLayer = layer->members.size();
     layer->members.push_back(&s);
     occupiedLayers |= 1u << layerIndex;
+    s.transform->WatchLayer(layerIndex);  // its moves (and its parents') now mark this layer
     SyncShape(s, true);
 }
 
@@ -418,7 +421,7 @@ void PhysicsWorld::DropProxies(ColliderState& s) {
 }
 
 void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
-    const unsigned long long version = s.transform->HierarchyVersion();
+    const unsigned long long version = s.transform->HierarchyStamp();
     const Transform* parent = s.transform->parent();
     if (!force && version == s.version && parent == s.parent) return;
     s.version = version;
@@ -451,10 +454,10 @@ void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
 
 void PhysicsWorld::SyncLayer(int layerIndex) {
     Layer& layer = *layers[static_cast<size_t>(layerIndex)];
-    const unsigned long long stamp = Transform::ChangeCount();
-    if (layer.syncedStamp == stamp) return;
+    const unsigned long long stamp = Transform::LayerStamp(layerIndex);
+    if (layer.syncedStamp == stamp) return;  // nothing of this layer moved: other layers may have
     for (ColliderState* s : layer.members)
-        if (s->transform->HierarchyVersion() != s->version || s->transform->parent() != s->parent)
+        if (s->transform->HierarchyStamp() != s->version || s->transform->parent() != s->parent)
             SyncShape(*s, true);
     layer.syncedStamp = stamp;
 }
@@ -469,9 +472,8 @@ void PhysicsWorld::SyncAll() {
         else
             SyncShape(s, false);
     }
-    const unsigned long long stamp = Transform::ChangeCount();
-    for (auto& layer : layers)
-        if (layer) layer->syncedStamp = stamp;
+    for (size_t l = 0; l < layers.size(); ++l)
+        if (layers[l]) layers[l]->syncedStamp = Transform::LayerStamp(static_cast<int>(l));
 }
 
 void PhysicsWorld::UpdateTriggerList(ColliderState& s) {

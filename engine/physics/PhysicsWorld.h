@@ -8,6 +8,7 @@
 #include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
+#include "engine/physics/PhysicsHost.h"
 #include "engine/physics/RaycastHit2D.h"
 
 class b2Body;
@@ -26,7 +27,7 @@ struct ColliderState;
 // only the layers in its mask; their shapes are rebuilt from the transforms before a query looks
 // at a layer whose objects may have moved. The Box2D world holds only what rigid bodies need.
 // Triggers come from our own overlap pass each fixed step, diffed against the step before.
-class PhysicsWorld {
+class PhysicsWorld final : public PhysicsHost {
 public:
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
@@ -38,15 +39,11 @@ public:
     int bodyCount() const { return static_cast<int>(bodies.size()); }
 
     void Add(Collider2D& collider);
-    // Sends trigger exits for the collider's contacts unless told not to (a collider in its
-    // destructor can no longer be handed to anyone).
-    void Remove(Collider2D& collider, bool sendExits = true);
-    // The collider's shape or trigger flag changed.
-    void Refresh(Collider2D& collider);
+    void Remove(Collider2D& collider, bool sendExits = true) override;
+    void Refresh(Collider2D& collider) override;
     void Add(Rigidbody2D& body);
-    void Remove(Rigidbody2D& body);
-    // Body settings changed (type, mass, gravity scale, rotation lock).
-    void Refresh(Rigidbody2D& body);
+    void Remove(Rigidbody2D& body) override;
+    void Refresh(Rigidbody2D& body) override;
 
     // One fixed step: bodies, transforms, trigger events.
     void Step(float dt, Vector2 gravity);

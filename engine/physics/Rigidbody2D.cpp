@@ -6,8 +6,8 @@
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/PhysicsModule.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/PhysicsEntry.h"
+#include "engine/physics/PhysicsHost.h"
 
 namespace parapet {
 
@@ -115,7 +115,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode2D mode) {
 }
 
 void Rigidbody2D::OnEnable() {
-    if (PhysicsModule* m = PhysicsModule::Current()) m->Register(*this);
+    if (PhysicsEntry* entry = PhysicsEntry::Current()) entry->Register(*this);
 }
 
 void Rigidbody2D::OnDisable() {

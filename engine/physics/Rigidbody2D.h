@@ -10,6 +10,7 @@ class b2Body;
 
 namespace parapet {
 
+class PhysicsHost;
 class PhysicsWorld;
 struct BodyState;
 
@@ -73,7 +74,7 @@ private:
 
     b2Body* body = nullptr;
     BodyState* state = nullptr;
-    PhysicsWorld* world = nullptr;
+    PhysicsHost* world = nullptr;
 };
 
 }  // namespace parapet
