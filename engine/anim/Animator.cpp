@@ -94,8 +94,66 @@ void Animator::Warn(std::string_view key, std::string_view message) {
     Log::Warning("Animator on '", gameObjectPtr() ? gameObject().name() : name(), "': ", message);
 }
 
+void Animator::Resolve(Target& t, const AnimationClip* clip, bool first) {
+    const auto property = static_cast<AnimatedProperty>(t.property);
+    Transform* found = t.path.empty() ? &transform() : transform().Find(t.path);
+    const bool wasValid = t.valid;
+    t.transform = found;
+    t.bound = found;
+    t.boundParent = found ? found->parent() : nullptr;
+    t.renderer = nullptr;
+    t.valid = false;
+    if (!found) {
+        if (first)
+            Warn(t.path, "clip '" + std::string(clip->clipName()) + "' animates '" + t.path +
+                             "', which this object does not have");
+        return;
+    }
+    if (property == AnimatedProperty::Sprite || property == AnimatedProperty::Color) {
+        SpriteRenderer* r = found->GetComponent<SpriteRenderer>();
+        t.renderer = r;
+        if (!r) {
+            if (first)
+                Warn(t.path + "#renderer", "clip '" + std::string(clip->clipName()) +
+                                               "' colours '" + t.path +
+                                               "', which has no SpriteRenderer");
+            return;
+        }
+        t.valid = true;
+        if (wasValid) return;  // the defaults stay those of the first binding
+        if (property == AnimatedProperty::Sprite) {
+            t.initialSprite = r->sprite;
+        } else {
+            t.initial[0] = r->color.r, t.initial[1] = r->color.g;
+            t.initial[2] = r->color.b, t.initial[3] = r->color.a;
+        }
+        return;
+    }
+    t.valid = true;
+    if (wasValid) return;
+    const Vector3 p = found->localPosition(), e = found->localEulerAngles(),
+                  sc = found->localScale();
+    switch (property) {
+        case AnimatedProperty::LocalPosition:
+            t.initial[0] = p.x, t.initial[1] = p.y;
+            break;
+        case AnimatedProperty::LocalRotation:
+            t.initial[0] = e.z;
+            break;
+        case AnimatedProperty::LocalScale:
+            t.initial[0] = sc.x, t.initial[1] = sc.y;
+            break;
+        case AnimatedProperty::Active:
+            t.initial[0] = found->gameObject().activeSelf() ? 1.0f : 0.0f;
+            break;
+        default:
+            break;
+    }
+}
+
 void Animator::BuildBindings() {
     bindingsReady = true;
+    boundStructure = Transform::StructureStamp();
     targets.clear();
     bindings.assign(bound->states.size(), {});
     uncovered.assign(bound->states.size(), {});
@@ -113,50 +171,9 @@ void Animator::BuildBindings() {
                 Target& t = targets.emplace_back();
                 t.path = track.path;
                 t.property = property;
-                Transform* found = track.path.empty() ? &transform() : transform().Find(track.path);
-                t.transform = found;
-                if (!found) {
-                    Warn(track.path, "clip '" + std::string(clip->clipName()) + "' animates '" +
-                                         track.path + "', which this object does not have");
-                } else if (track.property == AnimatedProperty::Sprite ||
-                           track.property == AnimatedProperty::Color) {
-                    SpriteRenderer* r = found->GetComponent<SpriteRenderer>();
-                    t.renderer = r;
-                    if (!r)
-                        Warn(track.path + "#renderer", "clip '" + std::string(clip->clipName()) +
-                                                           "' colours '" + track.path +
-                                                           "', which has no SpriteRenderer");
-                    else if (track.property == AnimatedProperty::Sprite) {
-                        t.initialSprite = r->sprite;
-                        t.valid = true;
-                    } else {
-                        t.initial[0] = r->color.r, t.initial[1] = r->color.g;
-                        t.initial[2] = r->color.b, t.initial[3] = r->color.a;
-                        t.valid = true;
-                    }
-                } else {
-                    const Vector3 p = found->localPosition(), e = found->localEulerAngles(),
-                                  sc = found->localScale();
-                    switch (track.property) {
-                        case AnimatedProperty::LocalPosition:
-                            t.initial[0] = p.x, t.initial[1] = p.y;
-                            break;
-                        case AnimatedProperty::LocalRotation:
-                            t.initial[0] = e.z;
-                            break;
-                        case AnimatedProperty::LocalScale:
-                            t.initial[0] = sc.x, t.initial[1] = sc.y;
-                            break;
-                        case AnimatedProperty::Active:
-                            t.initial[0] = found->gameObject().activeSelf() ? 1.0f : 0.0f;
-                            break;
-                        default:
-                            break;
-                    }
-                    t.valid = true;
-                }
+                Resolve(t, clip, true);
             }
-            bindings[s].push_back({slot, &track, 0});
+            bindings[s].push_back({slot, &track, 0, nullptr});
         }
     }
     for (size_t s = 0; s < bound->states.size(); ++s)
@@ -165,11 +182,39 @@ void Animator::BuildBindings() {
                                              [t](const Binding& b) { return b.target == int(t); });
             if (!covered) uncovered[s].push_back(static_cast<int>(t));
         }
+    CopyBoundTransforms();
+}
+
+void Animator::CopyBoundTransforms() {
+    for (auto& list : bindings)
+        for (Binding& b : list) {
+            const Target& t = targets[static_cast<size_t>(b.target)];
+            b.transform = t.valid ? t.bound : nullptr;
+        }
+}
+
+void Animator::EnsureBindings() {
+    if (!bindingsReady) {
+        BuildBindings();
+        return;
+    }
+    const unsigned long long stamp = Transform::StructureStamp();
+    if (stamp == boundStructure) return;
+    boundStructure = stamp;
+    // Something somewhere was reparented or destroyed: is every part still where it was found?
+    bool moved = false;
+    for (const Target& t : targets) {
+        Transform* now = t.transform.Get();
+        if (now != t.bound || (now && now->parent() != t.boundParent)) moved = true;
+    }
+    if (!moved) return;
+    for (Target& t : targets) Resolve(t, nullptr, false);  // quietly: warned at the first
+    CopyBoundTransforms();
 }
 
 void Animator::ApplyValue(Target& t, const float v[4], const std::shared_ptr<Sprite>* sprite) {
     if (!t.valid) return;
-    Transform* tr = t.transform.Get();
+    Transform* tr = t.bound;
     if (!tr) return;
     switch (static_cast<AnimatedProperty>(t.property)) {
         case AnimatedProperty::LocalPosition: {
@@ -211,6 +256,7 @@ void Animator::EnterState(int index) {
     lastAdvanceFromStart = false;
     ++stateEpoch;
     if (!bindingsReady || static_cast<size_t>(index) >= uncovered.size()) return;
+    EnsureBindings();
     for (Binding& b : bindings[static_cast<size_t>(index)]) b.hint = 0;
     const unsigned epoch = stateEpoch;
     for (int slot : uncovered[static_cast<size_t>(index)]) {
@@ -338,24 +384,48 @@ void Animator::ApplyPose() {
     const unsigned epoch = stateEpoch;
     float v[4];
     for (Binding& b : bindings[static_cast<size_t>(state)]) {
-        Target& target = targets[static_cast<size_t>(b.target)];
-        if (!target.valid) continue;
+        Transform* tr = b.transform;
+        if (!tr) continue;  // a part this object does not have
+        const Target& target = targets[static_cast<size_t>(b.target)];
         std::copy_n(target.initial, 4, v);
         b.track->Sample(t, b.hint, v);
+        // Moving parts only marks them changed; only a sprite, a colour or a switch needs more.
+        switch (b.track->property) {
+            case AnimatedProperty::LocalPosition: {
+                const Vector3 p = tr->localPosition();
+                if (p.x != v[0] || p.y != v[1]) tr->SetLocalPosition({v[0], v[1], p.z});
+                continue;
+            }
+            case AnimatedProperty::LocalRotation: {
+                const Vector3 e = tr->localEulerAngles();
+                if (e.z != v[0]) tr->SetLocalEulerAngles({e.x, e.y, v[0]});
+                continue;
+            }
+            case AnimatedProperty::LocalScale: {
+                const Vector3 s = tr->localScale();
+                if (s.x != v[0] || s.y != v[1]) tr->SetLocalScale({v[0], v[1], s.z});
+                continue;
+            }
+            default:
+                break;
+        }
         const std::shared_ptr<Sprite>* sprite = nullptr;
         if (b.track->property == AnimatedProperty::Sprite && !b.track->sprites.empty()) {
             const size_t i =
                 std::min(static_cast<size_t>(std::max(0.0f, v[0])), b.track->sprites.size() - 1);
             sprite = &b.track->sprites[i];
         }
-        ApplyValue(target, v, sprite);
-        if (epoch != stateEpoch || !isActiveAndEnabled()) return;
+        ApplyValue(targets[static_cast<size_t>(b.target)], v, sprite);
+        // Switching a part on or off runs its callbacks, which may change anything.
+        if (b.track->property == AnimatedProperty::Active &&
+            (epoch != stateEpoch || !isActiveAndEnabled()))
+            return;
     }
 }
 
 void Animator::Advance(float seconds) {
     if (!Sync()) return;
-    if (!bindingsReady) BuildBindings();
+    EnsureBindings();
     if (enterPending) {
         EnterState(state);
         if (!isActiveAndEnabled()) return;

@@ -82,11 +82,16 @@ public:
 private:
     friend class AnimationModule;
 
+    // A part a track animates, found by its path once. The transform is kept as a pointer and
+    // trusted until some transform is reparented or destroyed (Transform::StructureStamp); then
+    // the handle says whether it still exists and the parent whether it still sits there.
     struct Target {
         std::string path;
         int property = 0;  // AnimatedProperty
         Ref<Transform> transform;
         Ref<SpriteRenderer> renderer;
+        Transform* bound = nullptr;  // the transform, while it is valid
+        const Transform* boundParent = nullptr;
         float initial[4] = {0, 0, 0, 0};
         std::shared_ptr<Sprite> initialSprite;
         bool valid = false;
@@ -95,10 +100,15 @@ private:
         int target;
         const AnimationTrack* track;
         size_t hint;
+        Transform* transform;  // the target's, copied here for the pose loop
     };
 
     bool Sync();  // runtime state matches the controller; false without one
     void BuildBindings();
+    void Resolve(Target& t, const AnimationClip* clip, bool first);
+    // Binds if not yet bound, and checks the binding after the hierarchy changed.
+    void EnsureBindings();
+    void CopyBoundTransforms();
     void EnterState(int index);
     void ResetToDefaults();
     void EvaluateTransitions();
@@ -123,6 +133,7 @@ private:
     bool lastAdvanceFromStart = false;
     unsigned stateEpoch = 0;  // bumped on every state change
     bool bindingsReady = false;
+    unsigned long long boundStructure = 0;  // Transform::StructureStamp() when last checked
     std::vector<Target> targets;
     std::vector<std::vector<Binding>> bindings;  // per state
     std::vector<std::vector<int>> uncovered;     // per state: targets its clip leaves alone
