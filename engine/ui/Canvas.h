@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/UiElementCache.h"
 
 namespace parapet {
 
@@ -19,6 +20,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Reflect(Fields& f) override;
+
+private:
+    friend class UiModule;
+    UiElementCache element;  // the root's rect and group, the children's rects
+    bool nested = false;     // inside another canvas: laid out as its element
 };
 
 }  // namespace parapet

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/ui/UiElementCache.h"
 
 namespace parapet {
 
@@ -12,6 +13,9 @@ public:
     bool blocksRaycasts = true;
 
     void Reflect(Fields& f) override;
+
+private:
+    UiElementCache::Mark mark;
 };
 
 }  // namespace parapet

@@ -2,6 +2,7 @@
 
 #include "engine/core/Color.h"
 #include "engine/core/Component.h"
+#include "engine/ui/UiElementCache.h"
 
 namespace parapet {
 
@@ -22,6 +23,9 @@ public:
     virtual void Draw(UiPainter& painter, const RectTransform& rect, float alpha) = 0;
 
     void Reflect(Fields& f) override;
+
+private:
+    UiElementCache::Mark mark;
 };
 
 }  // namespace parapet

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector2.h"
+#include "engine/ui/UiElementCache.h"
 
 namespace parapet {
 
@@ -44,6 +45,10 @@ public:
     void LayoutAsRoot(const UiRect& screen, float canvasScale);
 
 private:
+    friend class UiModule;
+    UiElementCache::Mark mark;
+    UiElementCache element;  // this object's graphics and group, the children's rects
+
     UiRect screenRect;
     Vector2 pivotPoint;
     Vector2 anchorReference;  // screen point the anchored position is measured from

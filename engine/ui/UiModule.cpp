@@ -68,54 +68,58 @@ Vector2 UiModule::ScreenSize() const {
 void UiModule::Walk(UiPainter* painter) {
     hits.clear();
     canvases.clear();
-    for (const Ref<Canvas>& c : enabledCanvases)
-        if (Canvas* canvas = c.Get(); canvas && canvas->isActiveAndEnabled())
-            canvases.push_back(canvas);
-    // Nested canvases are laid out as elements of the outer one.
-    std::erase_if(canvases, [](Canvas* c) {
-        for (Transform* t = c->transform().parent(); t; t = t->parent())
-            if (t->gameObject().GetComponent<Canvas>()) return true;
-        return false;
-    });
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    for (const Ref<Canvas>& c : enabledCanvases) {
+        Canvas* canvas = c.Get();
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (canvas->element.Refresh(canvas->gameObject())) {
+            // Nested canvases are laid out as elements of the outer one.
+            canvas->nested = false;
+            for (Transform* t = canvas->transform().parent(); t; t = t->parent())
+                if (t->gameObject().GetComponent<Canvas>()) canvas->nested = true;
+        }
+        if (canvas->nested) continue;
+        // By sorting order, equal orders as enabled: an insertion, as there are few.
+        size_t at = canvases.size();
+        canvases.push_back(canvas);
+        for (; at > 0 && canvas->sortingOrder < canvases[at - 1]->sortingOrder; --at)
+            canvases[at] = canvases[at - 1];
+        canvases[at] = canvas;
+    }
     const Vector2 screen = ScreenSize();
     for (Canvas* canvas : canvases) {
-        GameObject& go = canvas->gameObject();
+        const UiElementCache& root = canvas->element;
         const float scale = canvas->ScaleFor(screen);
         const UiRect full{{0, 0}, screen};
         float alpha = 1.0f;
         bool blocks = true;
-        if (auto* group = go.GetComponent<CanvasGroup>()) {
+        if (const CanvasGroup* group = root.group) {
             alpha = group->alpha;
             blocks = group->blocksRaycasts;
         }
-        if (auto* rt = go.GetComponent<RectTransform>()) rt->LayoutAsRoot(full, scale);
-        for (int i = 0; i < go.transform().childCount(); ++i)
-            WalkElement(go.transform().GetChild(i)->gameObject(), full, scale, alpha, blocks,
-                        painter);
+        if (root.rect) root.rect->LayoutAsRoot(full, scale);
+        for (RectTransform* child : root.children)
+            WalkElement(*child, full, scale, alpha, blocks, painter);
     }
 }
 
-void UiModule::WalkElement(GameObject& go, const UiRect& parentRect, float parentScale, float alpha,
-                           bool blocks, UiPainter* painter) {
+void UiModule::WalkElement(RectTransform& rt, const UiRect& parentRect, float parentScale,
+                           float alpha, bool blocks, UiPainter* painter) {
+    GameObject& go = rt.gameObject();
     if (!go.activeInHierarchy()) return;
-    auto* rt = go.GetComponent<RectTransform>();
-    if (!rt) return;  // not a UI element: nothing under it is laid out
-    rt->Layout(parentRect, parentScale);
-    if (auto* group = go.GetComponent<CanvasGroup>(); group && group->enabled()) {
+    rt.element.Refresh(go);
+    const UiElementCache& e = rt.element;
+    rt.Layout(parentRect, parentScale);
+    if (const CanvasGroup* group = e.group; group && group->enabled()) {
         alpha *= group->alpha;
         blocks = blocks && group->blocksRaycasts;
     }
-    for (const auto& c : go.Components()) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        if (painter && alpha > 0.0f) g->Draw(*painter, *rt, alpha);
-        if (g->raycastTarget && blocks) hits.push_back({g, rt->rect()});
+    for (Graphic* g : e.graphics) {
+        if (!g->isActiveAndEnabled()) continue;
+        if (painter && alpha > 0.0f) g->Draw(*painter, rt, alpha);
+        if (g->raycastTarget && blocks) hits.push_back({g, rt.rect()});
     }
-    Transform& t = go.transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        WalkElement(t.GetChild(i)->gameObject(), rt->rect(), rt->scale(), alpha, blocks, painter);
+    for (RectTransform* child : e.children)
+        WalkElement(*child, rt.rect(), rt.scale(), alpha, blocks, painter);
 }
 
 GameObject* UiModule::HitAt(Vector2 p) const {

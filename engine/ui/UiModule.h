@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/RenderLayer.h"
+#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace parapet {
@@ -42,7 +42,7 @@ private:
         UiRect rect;
     };
     void Walk(UiPainter* painter);
-    void WalkElement(GameObject& go, const UiRect& parentRect, float parentScale, float alpha,
+    void WalkElement(RectTransform& rect, const UiRect& parentRect, float parentScale, float alpha,
                      bool blocks, UiPainter* painter);
     GameObject* HitAt(Vector2 screenPoint) const;
 
