@@ -74,6 +74,7 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       bursts(other.bursts),
       maxParticles(other.maxParticles),
       shapeRadius(other.shapeRadius),
+      shapeOffset(other.shapeOffset),
       startLifetime(other.startLifetime),
       startSpeed(other.startSpeed),
       startSize(other.startSize),
@@ -103,6 +104,7 @@ void ParticleSystem::Reflect(Fields& f) {
     f("bursts", bursts);
     f("maxParticles", maxParticles);
     f("shapeRadius", shapeRadius);
+    f("shapeOffset", shapeOffset);
     f("startLifetime", startLifetime);
     f("startSpeed", startSpeed);
     f("startSize", startSize);
@@ -298,11 +300,12 @@ void ParticleSystem::EmitOne(const Transform::Matrix& frame) {
     const float half = spreadAngle * 0.5f;
     const float angle = (direction + rng.NextRange(-half, half)) * Mathf::Deg2Rad;
     const float speed = rng.NextRange(startSpeed.x, startSpeed.y);
-    Vector3 offset{};
+    Vector3 offset{shapeOffset.x, shapeOffset.y, 0.0f};
     if (shapeRadius > 0.0f) {
         const float a = rng.NextRange(0.0f, 2.0f * Mathf::PI);
         const float r = shapeRadius * std::sqrt(rng.NextRange(0.0f, 1.0f));
-        offset = {std::cos(a) * r, std::sin(a) * r, 0.0f};
+        offset.x += std::cos(a) * r;
+        offset.y += std::sin(a) * r;
     }
     const Vector3 at = frame.Apply(offset);
     const Vector3 v = frame.ApplyDirection({std::cos(angle) * speed, std::sin(angle) * speed, 0});

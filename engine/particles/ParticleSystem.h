@@ -47,6 +47,7 @@ public:
     std::vector<ParticleBurst> bursts;
     int maxParticles = 100;
     float shapeRadius = 0.0f;  // particles are born anywhere in this circle
+    Vector2 shapeOffset;       // the circle's centre in the system's own frame
 
     // Each particle's start.
     Vector2 startLifetime{1.0f, 1.0f};

@@ -210,14 +210,15 @@ TEST_F(ParticleSystemTest, LocalParticlesFollowTheSystemAndWorldOnesStay) {
     });
     for (ParticleSystem* ps : {local, world}) {
         ps->transform().SetPosition({1, 0, 0});
+        ps->shapeOffset = {0.5f, 0.0f};  // born half a unit to the system's right
         ps->Emit(1);
         ps->transform().SetPosition({3, 2, 0});
     }
     ASSERT_EQ(Quads(*local).size(), 1u);
-    EXPECT_NEAR(Quads(*local)[0].cx, 3.0f, 1e-4f);
+    EXPECT_NEAR(Quads(*local)[0].cx, 3.5f, 1e-4f);
     EXPECT_NEAR(Quads(*local)[0].cy, 2.0f, 1e-4f);
     ASSERT_EQ(Quads(*world).size(), 1u);
-    EXPECT_NEAR(Quads(*world)[0].cx, 1.0f, 1e-4f);
+    EXPECT_NEAR(Quads(*world)[0].cx, 1.5f, 1e-4f);
     EXPECT_NEAR(Quads(*world)[0].cy, 0.0f, 1e-4f);
 }
 
