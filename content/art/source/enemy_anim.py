@@ -330,8 +330,8 @@ def attack(fig):
     elif st == 'bash':       # shield up, mace brought down over it
         L, th = 1.1, 0.62
         c = Clip('Attack', L, False, p.rest())
-        wind = {'ArmBack': -150, 'WeaponBack': 20, 'ArmFront': -10, 'Body': -10, 'Body.pos': [0.03, -0.02], 'Body.scale': [1.03, 0.97], 'Head': -6, 'LegFront': -12, 'LegBack': 10}
-        strike = {'ArmBack': 40, 'WeaponBack': 30, 'ArmFront': 15, 'Body': 14, 'Body.pos': [-0.06, -0.03], 'Body.scale': [0.97, 1.03], 'Head': 8, 'LegFront': -20, 'LegBack': 18}
+        wind = {'ArmBack': -150, 'WeaponBack': 170, 'ArmFront': -10, 'Body': -10, 'Body.pos': [0.03, -0.02], 'Body.scale': [1.03, 0.97], 'Head': -6, 'LegFront': -12, 'LegBack': 10}
+        strike = {'ArmBack': -80, 'WeaponBack': 175, 'ArmFront': 15, 'Body': 14, 'Body.pos': [-0.06, -0.03], 'Body.scale': [0.97, 1.03], 'Head': 8, 'LegFront': -20, 'LegBack': 18}
         p.seq(c, [(0.0, {}), (0.45, wind)])
         p.seq(c, [(0.45, wind), (th, strike)], n=1)
         p.seq(c, [(th, strike), (0.75, strike), (L, {})])
@@ -340,8 +340,8 @@ def attack(fig):
     elif st == 'spear':      # javelin drawn back over the shoulder and hurled
         L, th = 0.9, 0.46
         c = Clip('Attack', L, False, p.rest())
-        wind = {'ArmFront': -150, 'Weapon': 135, 'Body': -12, 'Body.pos': [0.04, -0.01], 'Head': -6, 'ArmBack': 40, 'LegFront': -18, 'LegBack': 14}
-        rel = {'ArmFront': -40, 'Weapon': 30, 'Body': 12, 'Body.pos': [-0.05, -0.02], 'Head': 6, 'ArmBack': -25, 'LegFront': -22, 'LegBack': 20}
+        wind = {'ArmFront': -150, 'Weapon': 155, 'Body': -12, 'Body.pos': [0.04, -0.01], 'Head': -6, 'ArmBack': 40, 'LegFront': -18, 'LegBack': 14}
+        rel = {'ArmFront': -40, 'Weapon': 45, 'Body': 12, 'Body.pos': [-0.05, -0.02], 'Head': 6, 'ArmBack': -25, 'LegFront': -22, 'LegBack': 20}
         p.seq(c, [(0.0, {}), (0.34, wind)])
         p.seq(c, [(0.34, wind), (th, rel)], n=1)
         p.seq(c, [(th, rel), (0.6, rel), (L, {})])

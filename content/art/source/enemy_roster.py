@@ -77,8 +77,6 @@ def enemy_fields(f, attack_type):
         'soundDieBlowVol': 0.7, 'soundDieBlow': ['explosion'], 'soundSpawnVol': 0.6, 'soundSpawn': [],
         'delayChasePlayerWhenDetect': 0.3,
     }
-    if e['explosionFX'] == [] and fx('Explosion'):
-        e['explosionFX'] = [fx('Explosion')]
     if kind == 'brute':
         e['resistPoisonPercent'] = 30
     if kind == 'boss':
@@ -87,6 +85,7 @@ def enemy_fields(f, attack_type):
         e['delayChasePlayerWhenDetect'] = 0.6
     if kind == 'bomber':
         e['dieBehavior'] = 'BLOWUP'
+        e['explosionFX'] = [fx('Explosion')] if fx('Explosion') else []
         e['soundDieBlow'] = snd('bomber_blowup')
     if kind == 'burrower':
         e['startBehavior'] = 'BURROWUP'
