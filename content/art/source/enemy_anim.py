@@ -435,14 +435,16 @@ def controller(fig):
                 tr(src, 'Walk', extra + [well, moving], exit_time), tr(src, 'Idle', extra + [well, still], exit_time)]
     acting = ['Idle', 'Walk', 'PoisonIdle', 'PoisonWalk']
     # the looks of an effect take over at once, except from a hit, which plays out first
-    for s in acting + ['Attack', 'Stun'] + (['Summon'] if fig.summon else []):
+    # (a summon always plays out: its action frame lets the summoner choose attacks again)
+    for s in acting + ['Attack', 'Stun']:
         t.append(tr(s, 'Lightning', [cond('isLighting', 'if'), alive]))
         t.append(tr(s, 'Freeze', [cond('isFreezing', 'if'), alive]))
-    for s in ['Hit'] + (['Spawn'] if fig.mound else []):
+    for s in ['Hit'] + (['Spawn'] if fig.mound else []) + (['Summon'] if fig.summon else []):
         t.append(tr(s, 'Lightning', [cond('isLighting', 'if'), alive], EXIT))
         t.append(tr(s, 'Freeze', [cond('isFreezing', 'if'), alive], EXIT))
-    # a hit flinches; a frozen or shocked body flashes where it stands
-    for s in acting + ['Attack', 'Hit', 'Stun'] + (['Summon'] if fig.summon else []):
+    # a hit flinches a walking or standing body (an attack under fire still reaches its action
+    # frame); a frozen or shocked body flashes where it stands
+    for s in acting + ['Hit', 'Stun']:
         t.append(tr(s, 'Hit', [cond('hit', 'if'), alive]))
     t.append(tr('Freeze', 'Freeze', [cond('hit', 'if'), alive]))
     t.append(tr('Lightning', 'Lightning', [cond('hit', 'if'), alive]))
