@@ -201,11 +201,14 @@ void Animator::EnsureBindings() {
     const unsigned long long stamp = Transform::StructureStamp();
     if (stamp == boundStructure) return;
     boundStructure = stamp;
-    // Something somewhere was reparented or destroyed: is every part still where it was found?
+    // Something somewhere was reparented or destroyed: is every part still where it was found,
+    // and has a missing one turned up?
     bool moved = false;
     for (const Target& t : targets) {
         Transform* now = t.transform.Get();
-        if (now != t.bound || (now && now->parent() != t.boundParent)) moved = true;
+        if (!now || now != t.bound || now->parent() != t.boundParent ||
+            !now->IsChildOf(&transform()))
+            moved = true;
     }
     if (!moved) return;
     for (Target& t : targets) Resolve(t, nullptr, false);  // quietly: warned at the first

@@ -456,6 +456,7 @@ void PhysicsWorld::SyncLayer(int layerIndex) {
     Layer& layer = *layers[static_cast<size_t>(layerIndex)];
     const unsigned long long stamp = Transform::LayerStamp(layerIndex);
     if (layer.syncedStamp == stamp) return;  // nothing of this layer moved: other layers may have
+    checkedForSync += layer.members.size();
     for (ColliderState* s : layer.members)
         if (s->transform->HierarchyStamp() != s->version || s->transform->parent() != s->parent)
             SyncShape(*s, true);

@@ -37,6 +37,9 @@ public:
     Scene& scene() const { return owner; }
     int colliderCount() const { return static_cast<int>(colliders.size()); }
     int bodyCount() const { return static_cast<int>(bodies.size()); }
+    // Colliders whose transforms queries have looked at to bring their layer up to date (a
+    // layer none of whose transforms changed is not looked at).
+    unsigned long long syncChecks() const { return checkedForSync; }
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider, bool sendExits = true) override;
@@ -112,6 +115,7 @@ private:
     bool delivering = false;
     bool closing = false;
     uint32_t queryCounter = 0;
+    unsigned long long checkedForSync = 0;
 };
 
 }  // namespace parapet

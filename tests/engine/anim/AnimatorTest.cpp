@@ -269,6 +269,44 @@ TEST_F(AnimatorTest, TracksPoseThePartsAndOtherStatesPutThemBack) {
     EXPECT_TRUE(hand->gameObject().activeSelf());
 }
 
+// Tracks are bound to their parts once; a part destroyed, replaced or moved elsewhere in the
+// hierarchy is found again by its path (and one that left the path is let go).
+TEST_F(AnimatorTest, BindingFollowsPartsThatAreReplacedOrMoved) {
+    Clip("lift", R"({"length": 1, "loop": true, "tracks": [
+      {"path": "Arm/Hand", "property": "localPosition", "keys": [[0, [1, 0]], [1, [1, 0]]]},
+      {"path": "Leg", "property": "localEulerAngles.z", "keys": [[0, 30], [1, 30]]}]})");
+    Animator* a = Figure(R"({"states": [{"name": "Lift", "clip": "lift"}]})");
+    Transform* hand = a->transform().Find("Arm/Hand");
+    a->Advance(0.1f);
+    EXPECT_NEAR(hand->localPosition().x, 1.0f, 1e-5);
+
+    // The hand moves to the root: out of the path, left alone from now on.
+    hand->SetParent(&a->transform(), false);
+    hand->SetLocalPosition({5, 0, 0});
+    a->Advance(0.1f);
+    EXPECT_NEAR(hand->localPosition().x, 5.0f, 1e-5);
+
+    // A new hand and a late leg take the paths.
+    GameObject* newHand = Create("Hand");
+    newHand->transform().SetParent(a->transform().Find("Arm"), false);
+    GameObject* leg = Create("Leg");
+    leg->transform().SetParent(&a->transform(), false);
+    a->Advance(0.1f);
+    EXPECT_NEAR(newHand->transform().localPosition().x, 1.0f, 1e-5);
+    EXPECT_NEAR(leg->transform().localEulerAngles().z, 30.0f, 1e-5);
+    EXPECT_NEAR(hand->localPosition().x, 5.0f, 1e-5);
+
+    // The new hand destroyed at the end of a frame: nothing is written through what is gone
+    // (ASan would see it), and the next hand is found.
+    Object::Destroy(newHand);
+    Step();
+    a->Advance(0.1f);
+    GameObject* third = Create("Hand");
+    third->transform().SetParent(a->transform().Find("Arm"), false);
+    a->Advance(0.1f);
+    EXPECT_NEAR(third->transform().localPosition().x, 1.0f, 1e-5);
+}
+
 TEST_F(AnimatorTest, DeactivatingPutsStateAndParametersBack) {
     Clip("idle", R"({"length": 1, "loop": true})");
     Clip("shoot", R"({"length": 0.5, "loop": false})");

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "engine/core/SceneManager.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsTestBase.h"
 
 namespace parapet {
@@ -238,6 +240,37 @@ TEST_F(PhysicsQueryTest, ShapesFollowTheirTransformsAtOnce) {
     const Bounds b = box->bounds();
     EXPECT_NEAR(b.size.x, 1.0f, 1e-4f);
     EXPECT_NEAR(b.size.y, 2.0f, 1e-4f);
+}
+
+// A query brings only the layers it asks for up to date, and only those whose transforms (or
+// their parents) changed since: bodies moving on other layers cost it nothing.
+TEST_F(PhysicsQueryTest, AQueryLooksOnlyAtLayersThatMoved) {
+    for (int i = 0; i < 5; ++i) Box("ground", {i * 2.0f, -1}, {2, 1}, "Ground");
+    std::vector<BoxCollider2D*> enemies;
+    for (int i = 0; i < 40; ++i) enemies.push_back(Box("enemy", {i * 0.2f, 3}, {0.1f, 1}, "Enemy"));
+    GameObject* rig = Create("rig");
+    BoxCollider2D* part = Box("part", {20, 3}, {1, 1}, "Enemy");
+    part->transform().SetParent(&rig->transform());
+    const LayerMask ground = LayerMask::GetMask({"Ground"}), enemy = LayerMask::GetMask({"Enemy"});
+    PhysicsWorld& world = *PhysicsModule::Current()->WorldOf(scene());
+    auto groundRay = [&] { return Physics2D::Raycast({-5, -1}, {1, 0}, 20, ground); };
+    auto enemyRay = [&](float x) { return Physics2D::Raycast({x, 10}, {0, -1}, 20, enemy); };
+    ASSERT_TRUE(groundRay());
+    ASSERT_TRUE(enemyRay(1.0f));
+
+    const unsigned long long before = world.syncChecks();
+    for (BoxCollider2D* e : enemies) e->transform().Translate({0.01f, 0, 0});
+    EXPECT_TRUE(groundRay());
+    EXPECT_EQ(world.syncChecks(), before) << "moving enemies re-checked the ground";
+    EXPECT_EQ(NameOf(enemyRay(0.005f)), "enemy");  // found where it moved to
+    EXPECT_EQ(world.syncChecks(), before + enemies.size() + 1);
+    EXPECT_TRUE(groundRay());
+    EXPECT_TRUE(enemyRay(1.0f));
+    EXPECT_EQ(world.syncChecks(), before + enemies.size() + 1) << "nothing moved since";
+
+    // A parent's move marks the layers of the colliders under it.
+    rig->transform().SetPosition({-30, 0, 0});
+    EXPECT_EQ(NameOf(enemyRay(-10.0f)), "part");
 }
 
 TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {

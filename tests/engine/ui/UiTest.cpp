@@ -140,6 +140,43 @@ namespace parapet {
 namespace {
 
 // Drawing a label again builds nothing new until what it shows changes.
+// The walk keeps what it found of each element between frames; elements and graphics made,
+// moved or destroyed later are seen at the next frame.
+TEST_F(UiTest, ElementsAddedMovedOrRemovedLaterAreSeen) {
+    ASSERT_TRUE(LoadScene(kPanel));
+    ui().LayoutNow();
+    auto over = [](const RectTransform& r) { return r.rect().center(); };
+    auto pointerOver = [this](Vector2 screen) {
+        engine().input().Queue({InputEvent::Type::PointerMove, screen, KeyCode::None});
+        Step();
+        return UiModule::IsPointerOverUI();
+    };
+    RectTransform* topRight = Rect("TopRight");
+    EXPECT_FALSE(pointerOver(over(*topRight)));  // no graphic there yet
+    Text* label = topRight->gameObject().AddComponent<Text>();
+    EXPECT_TRUE(pointerOver(over(*topRight)));
+
+    // A new element under Stretch is laid out and hit.
+    GameObject* badge = Create("Badge");
+    auto* badgeRect = badge->AddComponent<RectTransform>();
+    badgeRect->sizeDelta = {30, 30};
+    badge->AddComponent<Text>();
+    badge->transform().SetParent(&Rect("Stretch")->transform(), false);
+    ui().LayoutNow();
+    EXPECT_NEAR(badgeRect->rect().center().x, Rect("Stretch")->rect().center().x, 1e-3f);
+    EXPECT_TRUE(pointerOver(over(*badgeRect)));
+
+    // Moved out of the canvas, it is no longer an element.
+    const Vector2 badgeAt = over(*badgeRect);
+    badge->transform().SetParent(nullptr, false);
+    EXPECT_FALSE(pointerOver(badgeAt));
+
+    // A destroyed graphic is gone the frame after.
+    Object::Destroy(label);
+    Step();
+    EXPECT_FALSE(pointerOver(over(*topRight)));
+}
+
 TEST(TextTextureTest, RebuiltOnlyWhenTheTextSizeOrColourChanges) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, 320, 200, 32, SDL_PIXELFORMAT_ARGB8888);
