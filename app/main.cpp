@@ -14,6 +14,9 @@
 #include "engine/platform/Application.h"
 #include "game/GameComponents.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/LevelEnemyManager.h"
+#include "game/battle/TheFortrest.h"
+#include "game/progress/GlobalValue.h"
 
 using namespace parapet;
 
@@ -24,6 +27,7 @@ void PrintUsage() {
         "usage: parapet [options]\n"
         "  --headless            no window, no sound card, fixed 1/60 s frames\n"
         "  --scene NAME          first scene (default: the first of the build)\n"
+        "  --level N             the level a battle plays (default 1)\n"
         "  --frames N            stop after N frames\n"
         "  --seconds S           stop after S seconds (game clock when headless)\n"
         "  --seed N              seed of the game's random source\n"
@@ -76,6 +80,13 @@ void PrintReport(Application& app) {
             "\"listeners\": %zu}",
             StateName(gm->State), gm->currentExp, gm->levelStarGot, gm->listeners.size());
     }
+    std::printf(", \"level\": %d", GlobalValue::levelPlaying);
+    if (const LevelEnemyManager* spawner = LevelEnemyManager::Instance)
+        std::printf(", \"spawner\": {\"spawned\": %d, \"total\": %d, \"alive\": %d}",
+                    spawner->spawnedCount(), spawner->totalCount(), spawner->aliveCount());
+    if (const TheFortrest* wall = SceneManager::GetActiveScene().FindObjectOfType<TheFortrest>())
+        std::printf(", \"fortress\": {\"currentHealth\": %.1f, \"maxHealth\": %.1f}",
+                    static_cast<double>(wall->currentHealth), static_cast<double>(wall->maxHealth));
     std::printf("}\n");
     (void)e;
 }
@@ -111,6 +122,14 @@ int main(int argc, char** argv) {
             opts.headless = true;
         } else if (a == "--scene") {
             opts.scene = value("a scene name");
+        } else if (a == "--level") {
+            const double level = number("a level number");
+            if (!(level >= 1.0 && level <= 9999.0) || level != static_cast<int>(level)) {
+                std::fprintf(stderr, "parapet: --level needs a whole number from 1\n");
+                return 2;
+            }
+            // The level being played, set before the first scene as a level button would.
+            GlobalValue::levelPlaying = static_cast<int>(level);
         } else if (a == "--frames") {
             opts.frames = static_cast<int>(number("a number of frames"));
         } else if (a == "--seconds") {
