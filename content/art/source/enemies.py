@@ -25,14 +25,14 @@ class Figure:
     def __init__(self, key, prefab, art, k, title, leg_len=0.13, torso_h=1.0, lean=4, stride=24, walk_period=0.6,
                  bob=0.012, sway=1.5, arm_swing=20, attack_style='swing', weapon_rot=0, weapon_back_rot=0,
                  weapon_at=(-0.165, -0.15), weapon_back_at=(0.03, -0.19), shield=False, summon=False, mound=False,
-                 parachute=False, spawn_len=1.2, drop_time=3.2, breath=1.0, recoil=1.0, width=0.36, tuning=None):
+                 parachute=False, spawn_len=1.2, spawn_hidden=0.45, drop_time=3.2, breath=1.0, recoil=1.0, width=0.36, tuning=None):
         self.key, self.prefab, self.art, self.k, self.title = key, prefab, art, k, title
         self.leg_len, self.torso_h, self.lean = leg_len, torso_h, lean
         self.stride, self.walk_period, self.bob, self.sway, self.arm_swing = stride, walk_period, bob, sway, arm_swing
         self.attack_style, self.weapon_rot, self.weapon_back_rot = attack_style, weapon_rot, weapon_back_rot
         self.weapon_at, self.weapon_back_at, self.shield = weapon_at, weapon_back_at, shield
         self.summon, self.mound, self.parachute = summon, mound, parachute
-        self.spawn_len, self.drop_time, self.breath, self.recoil = spawn_len, drop_time, breath, recoil
+        self.spawn_len, self.spawn_hidden, self.drop_time, self.breath, self.recoil = spawn_len, spawn_hidden, drop_time, breath, recoil
         self.width = width
         self.tuning = tuning or {}
         self.hip_y = round((leg_len + 0.07) * k, 4)

@@ -238,33 +238,38 @@ def die(fig):
 
 
 def spawn(fig):
-    """Rises out of a heap of earth; as long as the enemy's spawn delay."""
+    """Comes up out of a heap of earth; as long as the enemy's spawn delay. Nothing shows for
+    the first moment, while a body created above the ground drops onto it."""
     L = fig.spawn_len
+    t0 = fig.spawn_hidden
     p = Pose(fig)
     c = Clip('Spawn', L, False, p.rest())
     k = fig.k
-    c.key('Mound', 'active', 0.0, True)
+    u = lambda f: round(t0 + (L - t0) * f, 4)   # noqa: E731 (times after the hidden start)
+    c.step('Mound', 'active', t0, True, False)
     c.key('Mound', SCL, 0.0, [0.2 * k, 0.2 * k])
-    c.key('Mound', SCL, 0.2 * L, [k, k])
-    c.key('Mound', SCL, 0.75 * L, [k, 1.1 * k])
+    c.key('Mound', SCL, t0, [0.2 * k, 0.2 * k])
+    c.key('Mound', SCL, u(0.2), [k, k])
+    c.key('Mound', SCL, u(0.75), [k, 1.1 * k])
     c.key('Mound', SCL, L, [0.0, 0.0])
     c.key('Mound', 'color', 0.0, WHITE)
-    c.key('Mound', 'color', 0.8 * L, WHITE)
+    c.key('Mound', 'color', u(0.8), WHITE)
     c.key('Mound', 'color', L, CLEAR)
     c.key('Shadow', 'color', 0.0, CLEAR)
-    c.key('Shadow', 'color', 0.7 * L, CLEAR)
+    c.key('Shadow', 'color', u(0.7), CLEAR)
     c.key('Shadow', 'color', L, WHITE)
     # the ground cannot hide a body, so it grows up out of the heap from its feet
     hip = p.hip
-    for t, sy, sx in ((0.0, 0.02, 0.6), (0.3 * L, 0.02, 0.6), (0.55 * L, 0.6, 0.85), (0.7 * L, 1.12, 0.95), (0.82 * L, 0.92, 1.06), (L, 1.0, 1.0)):
+    for t, sy, sx in ((0.0, 0.02, 0.6), (u(0.3), 0.02, 0.6), (u(0.55), 0.6, 0.85), (u(0.7), 1.12, 0.95), (u(0.82), 0.92, 1.06), (L, 1.0, 1.0)):
         c.key(B, SCL, t, [sx, sy])
         c.key(B, POS, t, [0.0, round(hip * sy, 4)])
-    p.seq(c, [(0.0, {'ArmFront': -150, 'ArmBack': -160}), (0.55 * L, {'ArmFront': -150, 'ArmBack': -160, 'Head': -10}),
-              (0.75 * L, {'ArmFront': -60, 'ArmBack': -40, 'Head': 8, 'Body': -6}), (L, {})], skip=((B, POS), (B, SCL)))
+    p.seq(c, [(0.0, {'ArmFront': -150, 'ArmBack': -160}), (u(0.55), {'ArmFront': -150, 'ArmBack': -160, 'Head': -10}),
+              (u(0.75), {'ArmFront': -60, 'ArmBack': -40, 'Head': 8, 'Body': -6}), (L, {})], skip=((B, POS), (B, SCL)))
     for path, _ in parts_of(fig):
-        c.key(path, 'color', 0.0, '#8b5a2bff')
-        c.key(path, 'color', 0.5 * L, '#c8a070ff')
-        c.key(path, 'color', 0.8 * L, WHITE)
+        c.key(path, 'color', 0.0, CLEAR)
+        c.step(path, 'color', t0, '#8b5a2bff', CLEAR)
+        c.key(path, 'color', u(0.5), '#c8a070ff')
+        c.key(path, 'color', u(0.8), WHITE)
     c.hold_to_end()
     return c
 

@@ -32,7 +32,7 @@ def figures():
     F.append(Figure('bomber', 'EnemyBomber', EA.bomber, 1.0, 'bomber', leg_len=0.11, torso_h=1.1, lean=0, stride=22,
                     walk_period=0.6, bob=0.018, sway=4, arm_swing=14, attack_style='bomb', weapon_at=(-0.165, -0.1), width=0.42))
     F.append(Figure('burrower', 'EnemyBurrower', EA.burrower, 0.9, 'burrower', leg_len=0.12, lean=8, stride=26, walk_period=0.5,
-                    mound=True, spawn_len=1.2))
+                    mound=True, spawn_len=1.6))
     F.append(Figure('paratrooper', 'EnemyParatrooper', EA.para, 1.05, 'paratrooper', walk_period=0.62, parachute=True, drop_time=3.2))
     F.append(Figure('shaman', 'EnemyShaman', EA.shaman, 1.1, 'shaman', leg_len=0.11, torso_h=1.05, lean=16, stride=20,
                     walk_period=0.68, arm_swing=10, attack_style='cast', summon=True, weapon_at=(-0.165, -0.12)))
