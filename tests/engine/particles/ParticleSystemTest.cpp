@@ -22,11 +22,13 @@
 #include "engine/runtime/Engine.h"
 
 // Counts the allocations made through operator new while `countingAllocations` is set. Weak, so
-// that another counter in this program wins; the test then checks the count still moves.
+// that another counter in this program wins; the test then sees the count stand still and skips.
+// Left out under AddressSanitizer, whose own operator new must pair with its delete.
 namespace {
 thread_local bool countingAllocations = false;
 long long allocationsCounted = 0;
 }  // namespace
+#ifndef __SANITIZE_ADDRESS__
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 __attribute__((weak)) void* operator new(std::size_t size) {
     if (countingAllocations) ++allocationsCounted;
@@ -39,6 +41,7 @@ __attribute__((weak)) void operator delete(void* p) noexcept {
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace parapet {
 namespace {
@@ -322,7 +325,7 @@ TEST_F(ParticleSystemTest, PlayingAllocatesNothing) {
         ps->AppendQuads(view, vertices, files);
     }
     countingAllocations = false;
-    if (probe == 0) GTEST_SKIP() << "another allocation counter replaces this one";
+    if (probe == 0) GTEST_SKIP() << "no allocation counter in this build";
     EXPECT_EQ(allocationsCounted - probe, 0);
     EXPECT_GT(files.size(), 0u);
 }
