@@ -1,10 +1,10 @@
 #include "engine/core/Component.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -28,6 +28,30 @@ Component::~Component() {
     if (Engine::HasCurrent()) {
         Engine::Current().routines().StopAll(this);
         Engine::Current().invokes().CancelAll(this);
+    }
+}
+
+// Reached only by components that do not override the call: the scene stops calling it.
+void Component::FixedUpdate() {
+    phaseOverrides &= static_cast<uint8_t>(~(1u << static_cast<unsigned>(FramePhase::FixedUpdate)));
+}
+void Component::Update() {
+    phaseOverrides &= static_cast<uint8_t>(~(1u << static_cast<unsigned>(FramePhase::Update)));
+}
+void Component::LateUpdate() {
+    phaseOverrides &= static_cast<uint8_t>(~(1u << static_cast<unsigned>(FramePhase::LateUpdate)));
+}
+
+void Component::Retire(bool destroying) {
+    if (enableCalled) {
+        enableCalled = false;
+        OnDisable();
+    }
+    StopAllCoroutines();
+    CancelInvoke();
+    if (destroying && awoken) {
+        awoken = false;
+        OnDestroy();
     }
 }
 
@@ -63,7 +87,10 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
 }
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (Engine::HasCurrent()) Engine::Current().routines().Stop(handle);
+    if (Engine::HasCurrent() && handle && !Engine::Current().routines().Stop(handle, this) &&
+        Engine::Current().routines().IsRunning(handle))
+        Log::Warning("StopCoroutine: '", owner ? owner->name() : name(),
+                     "' did not start the routine it was asked to stop; it runs on");
 }
 
 void Component::StopAllCoroutines() {

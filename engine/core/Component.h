@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,6 +45,48 @@ struct RoutineHandle {
     explicit operator bool() const { return id != 0; }
 };
 
+// ---- Lifecycle and the mutation rule (the one place they are written down) ------------------
+//
+// Lifecycle of a component, in the order the engine calls it:
+//   Awake       once, the first time its object is active in the hierarchy (at once: inside
+//               AddComponent, Instantiate, SetActive(true) or the scene's activation).
+//   OnEnable    each time it becomes active and enabled, right after Awake the first time.
+//   Start       once, before its first FixedUpdate/Update/LateUpdate, at frame step 3 (or in the
+//               pass of Starts already running when it was woken by a Start).
+//   FixedUpdate each fixed step (frame step 2); Update (step 4); LateUpdate (step 7): only while
+//               started, active and enabled. A component that does not override one of these is
+//               dropped from that phase's list after its first call and never called again.
+//   OnDisable   each time it stops being active and enabled (SetEnabled(false), SetActive(false)
+//               on it or a parent, or before OnDestroy).
+//   OnDestroy   once, when it is destroyed, if Awake ran.
+// Deactivating an object (or destroying it) stops its routines and cancels its delayed calls;
+// disabling one component does not. Teardown is always Component::Retire: OnDisable, stop
+// routines, cancel delayed calls, then OnDestroy when the component goes away.
+//
+// The mutation rule. The engine walks objects and components in every frame phase, trigger
+// dispatch, routine and delayed-call steps, animation events, application focus changes and
+// broadcasts to listeners. Any callback run by such a walk may make any structural change; each
+// one has a fixed outcome, and no walk is ever corrupted by it:
+//   create / Instantiate / AddComponent   applied at once (Awake, OnEnable run inside the call);
+//                                         the newcomer's Start comes at the next step 3, so it
+//                                         takes no part in the walk that created it.
+//   SetActive / SetEnabled                applied at once (OnEnable / OnDisable inside the call);
+//                                         the walk skips whatever is no longer active.
+//   SetParent                             applied at once.
+//   DontDestroyOnLoad                     applied at once; the object leaves its scene's running
+//                                         walk and joins the kept scene's next one.
+//   Destroy (object or component)         deferred to frame step 10: the object keeps running
+//                                         for the rest of the frame, then its teardown runs and
+//                                         it is freed. Destroys asked during teardown are taken
+//                                         in the same step.
+// Walks only read lists by index up to the length they started with; removals leave empty
+// slots that are compacted when no walk is running, so nothing is freed, moved or shrunk under a
+// walk. Scene loads (LoadScene) are always deferred to the end of the frame.
+// ----------------------------------------------------------------------------------------------
+
+// The per-frame calls a component may take part in; each has its own list in the scene.
+enum class FramePhase : uint8_t { FixedUpdate = 0, Update = 1, LateUpdate = 2 };
+
 class Component : public Object {
 public:
     Component() = default;
@@ -67,9 +110,9 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update();
+    virtual void LateUpdate();
+    virtual void FixedUpdate();
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter2D(Collider2D&) {}
@@ -109,6 +152,10 @@ private:
     friend class Engine;
 
     const OperationTable& Table();
+    // The one teardown sequence: OnDisable (if OnEnable ran), stop routines, cancel delayed
+    // calls, and OnDestroy (if Awake ran) when `destroying`.
+    void Retire(bool destroying);
+    bool RunsInFrame() const { return enableCalled && started && !destroyQueued; }
 
     GameObject* owner = nullptr;
     bool isEnabled = true;
@@ -117,6 +164,9 @@ private:
     bool started = false;
     bool startQueued = false;
     bool destroyQueued = false;
+    // The per-frame calls this component may override; the base versions clear their bit.
+    uint8_t phaseOverrides = 0b111;
+    int32_t phaseSlot[3] = {-1, -1, -1};  // index in its scene's list of each phase
     std::unique_ptr<OperationTable> table;
 };
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -32,6 +32,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
     component->owner = this;
     Component* raw = component.get();
     components.push_back(std::move(component));
+    if (owningScene) owningScene->Enlist(*raw);
     if (isActiveInHierarchy) ActivateComponent(*raw);
     return raw;
 }
@@ -75,12 +76,7 @@ void GameObject::ActivateComponent(Component& c) {
 }
 
 void GameObject::DeactivateComponent(Component& c) {
-    if (c.enableCalled) {
-        c.enableCalled = false;
-        c.OnDisable();
-    }
-    c.StopAllCoroutines();
-    c.CancelInvoke();
+    c.Retire(false);
 }
 
 void GameObject::RequestDestroy(float delaySeconds) {
@@ -96,36 +92,24 @@ void GameObject::RequestDestroy(float delaySeconds) {
 }
 
 void GameObject::RemoveQueuedComponents() {
+    // Index loop: a teardown may add components (they stay).
     for (size_t i = 1; i < components.size(); ++i) {
         Component& c = *components[i];
         if (!c.destroyQueued) continue;
-        if (c.enableCalled) {
-            c.enableCalled = false;
-            c.OnDisable();
-        }
-        c.StopAllCoroutines();
-        c.CancelInvoke();
-        if (c.awoken) c.OnDestroy();
+        c.Retire(true);
+        if (owningScene) owningScene->Forget(c);
     }
-    std::erase_if(components, [](const std::unique_ptr<Component>& c) {
-        return c->destroyQueued && !dynamic_cast<Transform*>(c.get());
+    // [0] is the transform, which goes only with its object.
+    std::erase_if(components, [this](const std::unique_ptr<Component>& c) {
+        return c->destroyQueued && c.get() != transformComponent;
     });
 }
 
 void GameObject::RunDestroyCallbacks() {
-    if (isActiveInHierarchy) {
-        isActiveInHierarchy = false;
-        for (size_t i = 0; i < components.size(); ++i) DeactivateComponent(*components[i]);
-    }
-    for (size_t i = 0; i < components.size(); ++i) {
-        Component& c = *components[i];
-        c.StopAllCoroutines();
-        c.CancelInvoke();
-        if (c.awoken) {
-            c.awoken = false;
-            c.OnDestroy();
-        }
-    }
+    // Every component is disabled before the first OnDestroy runs.
+    isActiveInHierarchy = false;
+    for (size_t i = 0; i < components.size(); ++i) components[i]->Retire(false);
+    for (size_t i = 0; i < components.size(); ++i) components[i]->Retire(true);
 }
 
 GameObject* GameObject::Find(std::string_view n) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
+
 namespace parapet {
 
 Scene::Scene(std::string_view n, int buildIndex) : sceneName(n), index(buildIndex) {}
@@ -17,6 +19,7 @@ GameObject* Scene::CreateGameObject(std::string_view n) {
 GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     GameObject* raw = object.get();
     raw->AttachToScene(this);
+    Enlist(*raw);
     added.push_back(std::move(object));
     raw->RefreshActiveInHierarchy();
     return raw;
@@ -27,6 +30,7 @@ GameObject* Scene::AdoptTree(std::vector<std::unique_ptr<GameObject>>& tree) {
     GameObject* root = tree.front().get();
     for (auto& go : tree) {
         go->AttachToScene(this);
+        Enlist(*go);
         added.push_back(std::move(go));
     }
     tree.clear();
@@ -35,21 +39,25 @@ GameObject* Scene::AdoptTree(std::vector<std::unique_ptr<GameObject>>& tree) {
 }
 
 void Scene::MoveTo(GameObject* root, Scene& target) {
-    if (root->scene() != this || &target == this) return;
+    if (root->scene() != this || &target == this || root->DestroyQueued()) return;
     std::vector<GameObject*> subtree{root};
     for (size_t i = 0; i < subtree.size(); ++i) {
         Transform& t = subtree[i]->transform();
         for (int c = 0; c < t.childCount(); ++c) subtree.push_back(&t.GetChild(c)->gameObject());
     }
+    // The moved objects leave empty slots here: a walk of this scene may be running.
     for (auto* list : {&objects, &added}) {
         for (auto& owned : *list) {
             if (!owned || std::find(subtree.begin(), subtree.end(), owned.get()) == subtree.end())
                 continue;
+            Forget(*owned);
             owned->AttachToScene(&target);
+            target.Enlist(*owned);
             target.added.push_back(std::move(owned));
+            holes = true;
         }
-        std::erase_if(*list, [](const std::unique_ptr<GameObject>& p) { return !p; });
     }
+    if (walkDepth == 0) Compact();
     // Wake the moved objects in their new home if they were still asleep.
     target.MergeAdded();
     root->RefreshActiveInHierarchy();
@@ -61,7 +69,7 @@ void Scene::Activate() {
     // Waking may move objects to another scene (DontDestroyOnLoad): walk a snapshot.
     std::vector<GameObject*> roots;
     for (const auto& go : objects)
-        if (!go->transform().parent()) roots.push_back(go.get());
+        if (go && !go->transform().parent()) roots.push_back(go.get());
     for (GameObject* go : roots)
         if (go->scene() == this) go->RefreshActiveInHierarchy();
     MergeAdded();
@@ -69,11 +77,18 @@ void Scene::Activate() {
 
 void Scene::Unload() {
     if (!loaded) return;
+    if (walkDepth > 0) Log::Error("Scene '", sceneName, "' unloaded while the engine walks it");
     MergeAdded();
-    for (auto& go : objects) go->MarkDestroyQueued();
-    for (auto& go : objects) go->RunDestroyCallbacks();
+    BeginWalk();  // teardown callbacks may move objects out: keep the list still
+    for (auto& go : objects)
+        if (go) go->MarkDestroyQueued();
+    for (size_t i = 0; i < objects.size(); ++i)
+        if (objects[i]) objects[i]->RunDestroyCallbacks();
     loaded = false;
     // Objects can be created from OnDestroy; they go with the scene too.
+    for (auto& list : phaseLists) list.clear();
+    --walkDepth;
+    holes = false;
     objects.clear();
     added.clear();
     pendingStart.clear();
@@ -84,14 +99,15 @@ void Scene::Unload() {
 GameObject* Scene::Find(std::string_view n) const {
     for (const auto* list : {&objects, &added})
         for (const auto& go : *list)
-            if (go->activeInHierarchy() && !go->DestroyQueued() && go->name() == n) return go.get();
+            if (go && go->activeInHierarchy() && !go->DestroyQueued() && go->name() == n)
+                return go.get();
     return nullptr;
 }
 
 void Scene::GetRootGameObjects(std::vector<GameObject*>& out) const {
     for (const auto* list : {&objects, &added})
         for (const auto& go : *list)
-            if (!go->transform().parent() && !go->DestroyQueued()) out.push_back(go.get());
+            if (go && !go->transform().parent() && !go->DestroyQueued()) out.push_back(go.get());
 }
 
 void Scene::QueueStart(Component* c) {
@@ -118,9 +134,92 @@ void Scene::RunStarts() {
     MergeAdded();
 }
 
+void Scene::RunPhase(FramePhase phase) {
+    if (holes && walkDepth == 0) Compact();
+    const size_t p = static_cast<size_t>(phase);
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    std::vector<Component*>& list = phaseLists[p];
+    BeginWalk();
+    // Components enlisted during the walk have not started yet: the length taken here is enough.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->RunsInFrame()) continue;
+        switch (phase) {
+            case FramePhase::FixedUpdate:
+                c->FixedUpdate();
+                break;
+            case FramePhase::Update:
+                c->Update();
+                break;
+            case FramePhase::LateUpdate:
+                c->LateUpdate();
+                break;
+        }
+        // The slot is empty if c left the scene during its call; otherwise c is still alive.
+        if (list[i] == c && !(c->phaseOverrides & bit)) {
+            list[i] = nullptr;
+            c->phaseSlot[p] = -1;
+            holes = true;
+        }
+    }
+    EndWalk();
+    MergeAdded();
+}
+
+void Scene::EndWalk() {
+    if (--walkDepth == 0 && holes) Compact();
+}
+
+void Scene::Compact() {
+    holes = false;
+    std::erase_if(objects, [](const std::unique_ptr<GameObject>& g) { return !g; });
+    std::erase_if(added, [](const std::unique_ptr<GameObject>& g) { return !g; });
+    for (size_t p = 0; p < 3; ++p) {
+        std::vector<Component*>& list = phaseLists[p];
+        size_t kept = 0;
+        for (Component* c : list) {
+            if (!c) continue;
+            c->phaseSlot[p] = static_cast<int32_t>(kept);
+            list[kept++] = c;
+        }
+        list.resize(kept);
+    }
+}
+
+void Scene::Enlist(GameObject& go) {
+    for (const auto& c : go.Components()) Enlist(*c);
+}
+
+void Scene::Enlist(Component& c) {
+    // The transform takes no per-frame calls; an object already torn down takes none either.
+    if (&c == &c.gameObject().transform() || c.gameObject().DestroyQueued()) return;
+    for (size_t p = 0; p < 3; ++p) {
+        if (!(c.phaseOverrides & (1u << p)) || c.phaseSlot[p] >= 0) continue;
+        c.phaseSlot[p] = static_cast<int32_t>(phaseLists[p].size());
+        phaseLists[p].push_back(&c);
+    }
+}
+
+void Scene::Forget(GameObject& go) {
+    for (const auto& c : go.Components()) Forget(*c);
+}
+
+void Scene::Forget(Component& c) {
+    for (size_t p = 0; p < 3; ++p) {
+        const int32_t slot = c.phaseSlot[p];
+        if (slot < 0) continue;
+        if (static_cast<size_t>(slot) < phaseLists[p].size() && phaseLists[p][slot] == &c)
+            phaseLists[p][slot] = nullptr;
+        c.phaseSlot[p] = -1;
+        holes = true;
+    }
+}
+
 void Scene::MergeAdded() {
     if (added.empty()) return;
-    for (auto& go : added) objects.push_back(std::move(go));
+    for (auto& go : added)
+        if (go) objects.push_back(std::move(go));
     added.clear();
 }
 
@@ -135,21 +234,25 @@ void Scene::QueueDestroy(Component* c) {
 }
 
 void Scene::ApplyDestroys() {
-    MergeAdded();
-    if (!componentDestroyQueue.empty()) {
-        for (Ref<Component>& ref : componentDestroyQueue)
-            if (Component* c = ref.Get()) c->destroyQueued = true;
-        for (Ref<Component>& ref : componentDestroyQueue)
-            if (Component* c = ref.Get()) c->gameObject().RemoveQueuedComponents();
-        componentDestroyQueue.clear();
+    if (walkDepth > 0) {
+        Log::Error("Scene '", sceneName, "': destroys applied while the engine walks it; deferred");
+        return;
     }
-    if (destroyQueue.empty()) return;
-    // Callbacks may queue further destroys; take them in the same pass.
+    MergeAdded();
+    // Teardown callbacks may ask for more destroys: take them batch by batch until none are left.
     bool any = false;
-    while (!destroyQueue.empty()) {
-        std::vector<Ref<GameObject>> batch;
-        batch.swap(destroyQueue);
-        for (Ref<GameObject>& ref : batch) {
+    while (!componentDestroyQueue.empty() || !destroyQueue.empty()) {
+        if (!componentDestroyQueue.empty()) {
+            componentDestroyBatch.swap(componentDestroyQueue);
+            for (Ref<Component>& ref : componentDestroyBatch)
+                if (Component* c = ref.Get()) c->destroyQueued = true;
+            for (Ref<Component>& ref : componentDestroyBatch)
+                if (Component* c = ref.Get()) c->gameObject().RemoveQueuedComponents();
+            componentDestroyBatch.clear();
+            continue;
+        }
+        destroyBatch.swap(destroyQueue);
+        for (Ref<GameObject>& ref : destroyBatch) {
             GameObject* go = ref.Get();
             if (!go) continue;
             // Moved to another scene since (kept across loads): that scene destroys it.
@@ -160,10 +263,16 @@ void Scene::ApplyDestroys() {
             DestroyNow(go);
             any = true;
         }
+        destroyBatch.clear();
     }
     if (!any) return;
     MergeAdded();
-    std::erase_if(objects, [](const std::unique_ptr<GameObject>& g) { return g->DestroyQueued(); });
+    for (auto& go : objects)
+        if (go && go->DestroyQueued()) {
+            go.reset();
+            holes = true;
+        }
+    Compact();
 }
 
 void Scene::DestroyNow(GameObject* root) {
@@ -173,8 +282,10 @@ void Scene::DestroyNow(GameObject* root) {
         Transform& t = subtree[i]->transform();
         for (int c = 0; c < t.childCount(); ++c) subtree.push_back(&t.GetChild(c)->gameObject());
     }
-    for (GameObject* go : subtree) go->RunDestroyCallbacks();
+    // Marked first: nothing can wake, enlist or move an object during its own teardown.
     for (GameObject* go : subtree) go->MarkDestroyQueued();
+    for (GameObject* go : subtree) go->RunDestroyCallbacks();
+    for (GameObject* go : subtree) Forget(*go);
 }
 
 }  // namespace parapet

@@ -10,8 +10,9 @@
 
 namespace parapet {
 
-// A loaded scene: owns its objects, in creation order, which is also the order the engine calls
-// them in. Objects created while the engine walks the scene are appended after the walk.
+// A loaded scene: owns its objects in creation order, and keeps one list per frame phase of the
+// components that take part in it, in the order they joined the scene (the order the engine
+// calls them in). Every walk here keeps the mutation rule written in Component.h.
 class Scene {
 public:
     Scene(std::string_view name, int buildIndex);
@@ -42,7 +43,8 @@ public:
     void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
         for (const auto& list : {&objects, &added})
             for (const auto& go : *list) {
-                if (go->DestroyQueued() || (!includeInactive && !go->activeInHierarchy())) continue;
+                if (!go || go->DestroyQueued() || (!includeInactive && !go->activeInHierarchy()))
+                    continue;
                 for (const auto& c : go->Components()) {
                     if (!includeInactive && !c->enabled()) continue;
                     if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
@@ -61,20 +63,27 @@ public:
     // The engine's walks over the scene.
     void QueueStart(Component* c);
     void RunStarts();
+    // Calls FixedUpdate, Update or LateUpdate on every started, active and enabled component
+    // that overrides it.
+    void RunPhase(FramePhase phase);
+    // Calls f on every started, active and enabled component (rare broadcasts: focus, pause).
     template <class F>
     void ForEachActiveComponent(F&& f) {
+        BeginWalk();
         const size_t count = objects.size();
         for (size_t i = 0; i < count; ++i) {
             GameObject* go = objects[i].get();
-            if (!go->activeInHierarchy() || go->DestroyQueued()) continue;
+            if (!go || !go->activeInHierarchy() || go->DestroyQueued()) continue;
             const auto& comps = go->Components();
             for (size_t j = 0; j < comps.size(); ++j) {
                 Component* c = comps[j].get();
-                if (c->enabled() && !c->destroyQueued && c->started) f(*c);
-                if (!go->activeInHierarchy()) break;
+                if (c->RunsInFrame()) f(*c);
+                if (!go->activeInHierarchy() || objects[i].get() != go) break;
             }
         }
+        EndWalk();
     }
+    bool Walking() const { return walkDepth > 0; }
     void MergeAdded();
     void QueueDestroy(GameObject* go);
     void QueueDestroy(Component* c);
@@ -82,7 +91,17 @@ public:
     size_t ObjectCount() const { return objects.size() + added.size(); }
 
 private:
+    friend class GameObject;
     void DestroyNow(GameObject* go);
+    // Components join the phase lists when they enter the scene and leave them (an empty slot)
+    // before they are freed or move to another scene.
+    void Enlist(GameObject& go);
+    void Enlist(Component& c);
+    void Forget(GameObject& go);
+    void Forget(Component& c);
+    void BeginWalk() { ++walkDepth; }
+    void EndWalk();
+    void Compact();
 
     std::string sceneName;
     int index;
@@ -94,7 +113,11 @@ private:
     std::vector<Ref<Component>> startBatch;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
-    bool walking = false;
+    std::vector<Ref<GameObject>> destroyBatch;
+    std::vector<Ref<Component>> componentDestroyBatch;
+    std::vector<Component*> phaseLists[3];
+    int walkDepth = 0;
+    bool holes = false;  // empty slots in the object or phase lists, compacted after the walk
 };
 
 }  // namespace parapet

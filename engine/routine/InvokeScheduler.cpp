@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Time.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

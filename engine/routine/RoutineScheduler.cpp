@@ -121,23 +121,31 @@ void RoutineScheduler::Finish(Entry& e) {
     e.owner = nullptr;
 }
 
-void RoutineScheduler::Stop(RoutineHandle handle) {
+bool RoutineScheduler::Stop(RoutineHandle handle, const Component* owner) {
     Entry* e = Find(handle.id);
-    if (!e || e->done) return;
-    if (e->running)
-        e->stopRequested = true;
-    else
-        Finish(*e);
+    if (!e || e->done || e->owner != owner) return false;
+    StopEntry(*e);
+    return true;
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (auto& e : entries) {
-        if (e->done || e->owner != owner) continue;
-        if (e->running)
-            e->stopRequested = true;
-        else
-            Finish(*e);
+    for (size_t i = 0; i < entries.size(); ++i) {
+        Entry& e = *entries[i];
+        if (!e.done && e.owner == owner) StopEntry(e);
     }
+}
+
+void RoutineScheduler::StopEntry(Entry& e) {
+    // The awaited child is read before the parent's frame goes.
+    uint32_t child = 0;
+    if (e.handle && !e.running && e.handle.promise().wait.kind == RoutineWait::Kind::Child)
+        child = e.handle.promise().wait.child;
+    if (e.running)
+        e.stopRequested = true;
+    else
+        Finish(e);
+    if (child == 0) return;
+    if (Entry* c = Find(child); c && !c->done && c->parent == e.id) StopEntry(*c);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {

@@ -12,6 +12,9 @@ struct Clock;
 
 // Runs the routines of every component. A routine stopped while it runs (it ended the battle,
 // whose broadcast stopped it) is destroyed when it next suspends, never from inside itself.
+// Stopping a routine stops the child it awaits (and that child's child). Only the component that
+// started a routine can stop it by handle: a handle copied into another component (Instantiate
+// copies fields) stops nothing there.
 class RoutineScheduler {
 public:
     enum class Phase { FixedStep, Update, EndOfFrame };
@@ -23,7 +26,8 @@ public:
     RoutineHandle Start(Component* owner, Routine routine);
     // Starts a child of the routine with this id; false when the child already finished.
     bool StartChild(uint32_t parentId, Routine::Handle child);
-    void Stop(RoutineHandle handle);
+    // Stops the routine if `owner` started it; false otherwise.
+    bool Stop(RoutineHandle handle, const Component* owner);
     void StopAll(const Component* owner);
     bool IsRunning(RoutineHandle handle) const;
 
@@ -50,6 +54,8 @@ private:
     // routine has ended.
     bool Resume(uint32_t id);
     void Finish(Entry& e);
+    // Ends a routine asked to stop, with the children it awaits.
+    void StopEntry(Entry& e);
     bool Ready(const Entry& e, Phase phase, const Clock& clock, uint64_t fixedStepCount) const;
     void Compact();
 

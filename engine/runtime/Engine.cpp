@@ -123,8 +123,7 @@ void Engine::Frame(int64_t unscaledTicks) {
     for (int step = 0; step < fixedStepsDue; ++step) {
         clockState.inFixedStep = true;
         clockState.fixedTimeTicks += Time::kFixedStepTicks;
-        forScenes(
-            [](Scene& s) { s.ForEachActiveComponent([](Component& c) { c.FixedUpdate(); }); });
+        forScenes([](Scene& s) { s.RunPhase(FramePhase::FixedUpdate); });
         routineScheduler.Tick(RoutineScheduler::Phase::FixedStep, clockState, fixedSteps);
         forScenes([&](Scene& s) {
             for (auto& m : modules) m->FixedStep(s);
@@ -137,10 +136,7 @@ void Engine::Frame(int64_t unscaledTicks) {
     // 3. Start, 4. Update
     forScenes([](Scene& s) { s.RunStarts(); });
     for (auto& m : modules) m->BeginUpdate();
-    forScenes([](Scene& s) {
-        s.ForEachActiveComponent([](Component& c) { c.Update(); });
-        s.MergeAdded();
-    });
+    forScenes([](Scene& s) { s.RunPhase(FramePhase::Update); });
 
     // 5. routines and delayed calls that are due
     routineScheduler.Tick(RoutineScheduler::Phase::Update, clockState, fixedSteps);
@@ -153,10 +149,7 @@ void Engine::Frame(int64_t unscaledTicks) {
     });
 
     // 7. LateUpdate
-    forScenes([](Scene& s) {
-        s.ForEachActiveComponent([](Component& c) { c.LateUpdate(); });
-        s.MergeAdded();
-    });
+    forScenes([](Scene& s) { s.RunPhase(FramePhase::LateUpdate); });
 
     // 8. render
     for (auto& m : modules) m->Render();
