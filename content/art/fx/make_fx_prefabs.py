@@ -169,6 +169,18 @@ effects["Explosion"] = (
         ]),
     ]))
 
+# The same for copies made one by one rather than taken from the pool (an explosive shot's
+# explosion object): it destroys itself when done instead of waiting switched off.
+_note, _explosion = effects["Explosion"]
+_once = json.loads(json.dumps(_explosion))
+_once["name"] = "ExplosionOnce"
+for c in _once["components"]:
+    if c["type"] == "AutoDisableParticleSystemHelper":
+        c["OnlyDeactivate"] = False
+effects["ExplosionOnce"] = (
+    "The explosion for copies made with Instantiate (not pooled): destroys itself when done.",
+    _once)
+
 effects["FrozenShatter"] = (
     "A frozen body breaking at its death: ice shards thrown up and falling, cold mist and glints.",
     obj("FrozenShatter", [

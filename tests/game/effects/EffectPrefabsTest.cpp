@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ObjectCloner.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/effects/SpawnSystemHelper.h"
@@ -50,6 +51,18 @@ TEST_F(EffectPrefabsTest, EachEffectLoadsPlaysAndSwitchesItselfOffEveryTime) {
         }
     }
     for (const auto& line : log.Lines()) EXPECT_LT(line.level, LogLevel::Warning) << line.text;
+}
+
+TEST_F(EffectPrefabsTest, TheOneByOneExplosionDestroysItself) {
+    GameObject* t = engine().assets().LoadTemplate("fx/ExplosionOnce");
+    ASSERT_TRUE(t);
+    Ref<GameObject> copy(Instantiate(*t, Vector3(1, -2.6f, 0), Vector3()));
+    ASSERT_TRUE(copy);
+    StepSeconds(1.0);
+    EXPECT_TRUE(copy);
+    StepSeconds(2.0);
+    EXPECT_FALSE(copy);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 }  // namespace
