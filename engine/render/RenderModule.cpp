@@ -244,10 +244,14 @@ void RenderModule::Render() {
     s.renderer = app ? app->NativeRenderer() : nullptr;
     const bool headless = !app || app->options().headless;
     s.drawing = s.renderer && (!headless || s.due);
-    if (!s.drawing) return;
+    if (!s.drawing) {
+        s.pass.Compact();
+        return;
+    }
     SDL_GetRendererOutputSize(static_cast<SDL_Renderer*>(s.renderer), &s.width, &s.height);
     if (s.width <= 0 || s.height <= 0) {
         s.drawing = false;  // a minimized window
+        s.pass.Compact();
         return;
     }
     DrawWorld(s.renderer, s.width, s.height);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -116,6 +117,30 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
     }
 }
 
+void SpritePass::CacheGeometry(const SpriteRenderer& r, const Sprite& sprite,
+                               unsigned long long stamp) {
+    SpriteRenderer::DrawCache& d = r.draw;
+    d.stamp = stamp;
+    d.sprite = &sprite;
+    d.flipX = r.flipX;
+    d.flipY = r.flipY;
+    const Transform::Matrix& m = r.WorldMatrix();
+    const Vector2 lo = sprite.localMin(), size = sprite.size();
+    // The picture's local frame: origin at its bottom-left, axes along its edges; flips mirror
+    // it about the pivot.
+    const float ox = r.flipX ? -lo.x : lo.x, oy = r.flipY ? -lo.y : lo.y;
+    const float ax = r.flipX ? -size.x : size.x, ay = r.flipY ? -size.y : size.y;
+    d.origin[0] = m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3];
+    d.origin[1] = m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3];
+    d.edgeX[0] = m.m[0][0] * ax, d.edgeX[1] = m.m[1][0] * ax;
+    d.edgeY[0] = m.m[0][1] * ay, d.edgeY[1] = m.m[1][1] * ay;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float a = d.edgeX[axis], b = d.edgeY[axis];
+        d.lo[axis] = d.origin[axis] + std::min(0.0f, a) + std::min(0.0f, b);
+        d.hi[axis] = d.origin[axis] + std::max(0.0f, a) + std::max(0.0f, b);
+    }
+}
+
 bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool checkOrder) {
     vertices.clear();
     quadFiles.clear();
@@ -156,30 +181,32 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
         }
         if (nextSource < sources.size()) emitSourcesBefore(e.key, e.id);
         const Sprite* sprite = r.sprite.get();
+        if (!sprite) continue;
+        SpriteRenderer::DrawCache& d = r.draw;
         const Color tint = r.materialUsed ? r.color * r.materialUsed->color : r.color;
-        if (!sprite || tint.a <= 0.0f) continue;
-        const Transform::Matrix& m = r.WorldMatrix();
-        const Vector2 lo = sprite->localMin(), size = sprite->size();
-        // The picture's local frame: origin at its bottom-left, axes along its edges; flips
-        // mirror it about the pivot.
-        const float ox = r.flipX ? -lo.x : lo.x, oy = r.flipY ? -lo.y : lo.y;
-        const float ax = r.flipX ? -size.x : size.x, ay = r.flipY ? -size.y : size.y;
-        const float o0 = (m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3]) * k + bx;
-        const float o1 = by - (m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3]) * k;
-        const float ex0 = m.m[0][0] * ax * k, ex1 = -m.m[1][0] * ax * k;
-        const float ey0 = m.m[0][1] * ay * k, ey1 = -m.m[1][1] * ay * k;
-
-        const float minX = o0 + std::min(0.0f, ex0) + std::min(0.0f, ey0);
-        const float maxX = o0 + std::max(0.0f, ex0) + std::max(0.0f, ey0);
-        const float minY = o1 + std::min(0.0f, ex1) + std::min(0.0f, ey1);
-        const float maxY = o1 + std::max(0.0f, ex1) + std::max(0.0f, ey1);
-        if (maxX < 0.0f || minX > vp.width || maxY < 0.0f || minY > vp.height) continue;
+        if (std::memcmp(&tint, &d.tint, sizeof tint) != 0) {  // bits: no NaN rules to honour
+            d.tint = tint;
+            d.rgba[0] = Byte(tint.r), d.rgba[1] = Byte(tint.g);
+            d.rgba[2] = Byte(tint.b), d.rgba[3] = Byte(tint.a);
+        }
+        if (tint.a <= 0.0f) continue;
+        if (const unsigned long long stamp = r.xf->HierarchyStamp();
+            stamp != d.stamp || sprite != d.sprite || r.flipX != d.flipX || r.flipY != d.flipY) {
+            CacheGeometry(r, *sprite, stamp);
+        }
+        // World to output pixels, now that the camera may have moved.
+        const float o0 = d.origin[0] * k + bx, o1 = by - d.origin[1] * k;
+        const float ex0 = d.edgeX[0] * k, ex1 = -d.edgeX[1] * k;
+        const float ey0 = d.edgeY[0] * k, ey1 = -d.edgeY[1] * k;
+        if (d.hi[0] * k + bx < 0.0f || d.lo[0] * k + bx > vp.width || by - d.lo[1] * k < 0.0f ||
+            by - d.hi[1] * k > vp.height)
+            continue;
 
         e.drawnFrame = frame;
         order.push_back(&r);
         float u0, v0, u1, v1;
         sprite->TextureCoordinates(u0, v0, u1, v1);
-        const uint8_t cr = Byte(tint.r), cg = Byte(tint.g), cb = Byte(tint.b), ca = Byte(tint.a);
+        const uint8_t cr = d.rgba[0], cg = d.rgba[1], cb = d.rgba[2], ca = d.rgba[3];
         TextureFile* file = &sprite->texture();
         if (r.mainTextureOffset.x == 0.0f && r.mainTextureOffset.y == 0.0f) {
             // The common case, written out: bottom-left, bottom-right, top-right, top-left.

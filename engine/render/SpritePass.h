@@ -11,6 +11,7 @@ struct SDL_Renderer;
 namespace parapet {
 
 class Camera;
+class Sprite;
 class SpriteQuadSource;
 class SpriteRenderer;
 class TextureFile;
@@ -31,6 +32,12 @@ public:
     void Add(SpriteRenderer* renderer);
     void Remove(SpriteRenderer* renderer);
     size_t registered() const { return entries.size() - removed; }
+    // Entries held, removed ones included until the next Compact.
+    size_t slots() const { return entries.size(); }
+    // Drops the entries of removed renderers. Each Prepare does it; the render module does it
+    // on frames it does not draw, so headless runs (which draw only for screenshots) do not
+    // pile up the entries of every renderer ever removed.
+    void Compact();
     // Sources of many quads (particle systems), drawn in their place among the renderers.
     void AddSource(SpriteQuadSource* source);
     void RemoveSource(SpriteQuadSource* source);
@@ -59,8 +66,9 @@ private:
     static bool Before(const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     }
-    void Compact();
     void Sort();
+    static void CacheGeometry(const SpriteRenderer& r, const Sprite& sprite,
+                              unsigned long long stamp);
     // Refreshes the sort keys and lays out the quads in the current order; false (and nothing
     // laid out past that point) when the order no longer holds.
     bool Emit(const Camera& camera, const Viewport& viewport, int frame, bool checkOrder);

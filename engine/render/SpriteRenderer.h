@@ -69,7 +69,21 @@ private:
     friend class SpritePass;
     void ResolveLayer() const;
 
+    // What the sprite pass makes of this renderer, kept while what it comes from stays: the
+    // picture's corner and edges and its box in world space (for a transform stamp, a sprite
+    // and flips), and the tint's bytes (for a tint).
+    struct DrawCache {
+        unsigned long long stamp = 0;  // the transform's HierarchyStamp()
+        const Sprite* sprite = nullptr;
+        bool flipX = false, flipY = false;
+        float origin[2] = {0, 0}, edgeX[2] = {0, 0}, edgeY[2] = {0, 0};
+        float lo[2] = {0, 0}, hi[2] = {0, 0};
+        Color tint{-1, -1, -1, -1};  // no tint is ever this
+        uint8_t rgba[4] = {0, 0, 0, 0};
+    };
+
     // What the sprite pass reads every frame, together.
+    mutable DrawCache draw;
     std::shared_ptr<Material> materialUsed;
     bool ownsMaterial = false;
     mutable int layerIndex = -1;

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -23,6 +22,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpritePass.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 
 namespace parapet {
@@ -199,6 +199,22 @@ TEST_F(SpriteRenderTest, OrderIsSortingLayerThenOrderThenCreation) {
     Add("BlueOnTop", "halves", {-0.5f, 0.25f, 0}, "Characters", 0);  // its blue right half
     Add("RedBelow", "square", {0, 0, 0}, "Default", 100);
     EXPECT_EQ(Draw(target, 110, 40), 0x0000FFu);
+}
+
+// Renderers come and go on frames that draw nothing (a headless run between its screenshots):
+// what the pass keeps of the removed ones does not pile up.
+TEST_F(SpriteRenderTest, FramesThatDrawNothingStillDropRemovedRenderers) {
+    SpritePass& pass = Module().spritePass();
+    const size_t before = pass.slots();
+    for (int i = 0; i < 300; ++i) {
+        SpriteRenderer* spark = Add("Spark", "square", {0, 0, 0});
+        eng->Step();
+        Object::Destroy(&spark->gameObject());
+        eng->Step();
+    }
+    EXPECT_EQ(Module().framesDrawn(), 0);
+    EXPECT_EQ(pass.registered(), before);
+    EXPECT_LE(pass.slots(), before + 1);
 }
 
 // What `parapet --headless --scene Playing --screenshot FILE@S` writes.
