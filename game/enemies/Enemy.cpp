@@ -23,6 +23,7 @@
 #include "game/enemies/GiveCoinWhenDie.h"
 #include "game/enemies/GiveExpWhenDie.h"
 #include "game/enemies/HealthBarEnemyNew.h"
+#include "game/progress/UpgradedCharacterParameter.h"
 #include "game/ui/battle/FloatingTextManager.h"
 
 namespace parapet {
@@ -436,7 +437,7 @@ void Enemy::AnimSetFloat(std::string_view name, float value) {
 }
 
 void Enemy::Reflect(Fields& f) {
-    // `upgradedCharacterID` is bound by the subclasses that read upgrade data.
+    f("upgradedCharacterID", upgradedCharacterID);
     f("enemyType", enemyType);
     f("useGravity", useGravity);
     f("gravity", gravity);

@@ -202,6 +202,12 @@ TEST_F(EnemyTest, AHitsEffectDecidesWhetherTheBodyReacts) {
     enemy->SetEnemyEffect(ENEMYEFFECT::NONE);
     Hit(1.0f, nullptr, W::POISON);
     EXPECT_EQ(enemy->enemyEffect, ENEMYEFFECT::NONE);
+    // Less than a whole point takes nothing, yet the body still reacts.
+    const int before = enemy->currentHealth;
+    audio().ClearHistory();
+    Hit(0.9f);
+    EXPECT_EQ(enemy->currentHealth, before);
+    EXPECT_EQ(audio().Count("hit"), 1);
 }
 
 TEST_F(EnemyTest, AFreezeEndsAfterItsTimeAndTakesItsLookAlong) {
