@@ -160,7 +160,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Play(bool withChildren) {
     if (particles.empty()) Allocate();
-    if (!baked) Bake();
+    Bake();  // colours and sizes set since the last play count from now
     emitting = true;
     cycleTime = 0.0f;
     emitCarry = 0.0f;
@@ -312,7 +312,7 @@ void ParticleSystem::EmitOne(const Transform::Matrix& frame) {
     p.position = {at.x, at.y};
     p.velocity = {v.x, v.y};
     p.age = 0.0f;
-    p.lifetime = rng.NextRange(startLifetime.x, startLifetime.y);
+    p.lifetime = std::max(rng.NextRange(startLifetime.x, startLifetime.y), 0.001f);
     p.size = rng.NextRange(startSize.x, startSize.y);
     p.rotation = rng.NextRange(startRotation.x, startRotation.y);
     p.spin = rng.NextRange(angularVelocity.x, angularVelocity.y);
