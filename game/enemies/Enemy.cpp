@@ -106,7 +106,8 @@ void Enemy::Update() {
         Transform& t = bar->transform();
         const Vector3 s = t.localScale();
         const float x = std::fabs(s.x);
-        t.SetLocalScale({transform().localScale().x <= 0.0f ? -x : x, s.y, 0.0f});
+        const Vector3 turned{transform().localScale().x <= 0.0f ? -x : x, s.y, 0.0f};
+        if (turned != s) t.SetLocalScale(turned);  // an unchanged transform stays unmarked
     }
 }
 

@@ -34,7 +34,10 @@ void HealthBarEnemyNew::Start() {
 }
 
 void HealthBarEnemyNew::Update() {
-    if (Transform* t = target.Get()) transform().SetPosition(t->position() + offset);
+    if (Transform* t = target.Get()) {
+        const Vector3 p = t->position() + offset;
+        if (p != transform().position()) transform().SetPosition(p);
+    }
 }
 
 void HealthBarEnemyNew::UpdateValue(float value) {
