@@ -3,6 +3,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -175,6 +176,65 @@ TEST_F(RosterPrefabsTest, EveryKindReachesTheWallAndHurtsIt) {
         if (kind.summons) {
             StepSeconds(10.0);
             EXPECT_FALSE(enemy->GetComponent<EnemyCallMinion>()->minions().empty());
+        }
+        EXPECT_EQ(log.ErrorCount(), 0) << FirstError();
+    }
+}
+
+// The animator follows the enemy through its looks: each effect's look while it lasts, back to
+// walking after it, a flinch on a hit, the death clip, and the body switched off after it.
+TEST_F(RosterPrefabsTest, EveryKindShowsItsLooksAndLeavesAfterDying) {
+    for (const Kind& kind : kRoster) {
+        SCOPED_TRACE(kind.prefab);
+        ASSERT_TRUE(engine().scenes().LoadNow("Playing"));
+        log.Clear();
+        if (GameObject* spawner = scene().Find("LevelEnemyManager")) Object::Destroy(spawner);
+        GameObject* t = engine().assets().LoadTemplate(kind.prefab);
+        ASSERT_NE(t, nullptr);
+        GameObject* go = Instantiate(*t, {9.4f, 1.4f, 0.0f}, {0.0f, 0.0f, 0.0f});
+        auto* enemy = go->GetComponent<SmartEnemyGrounded>();
+        auto* animator = go->GetComponent<Animator>();
+        ASSERT_TRUE(enemy && animator);
+        StepSeconds(5.0);  // the battle has begun; the enemy has landed or come up, and walks
+        auto state = [&] { return animator->GetCurrentAnimatorStateInfo().name; };
+        auto in = [&](std::string_view a, std::string_view b = {}) {
+            return state() == a || (!b.empty() && state() == b);
+        };
+        EXPECT_TRUE(in("Walk", "Idle")) << state();
+
+        enemy->Freeze(1.0f, nullptr);
+        StepSeconds(0.1);
+        EXPECT_TRUE(in("Freeze")) << state();
+        StepSeconds(1.1);
+        EXPECT_TRUE(in("Walk", "Idle")) << state();
+
+        enemy->Lighting(0.5f, nullptr);
+        StepSeconds(0.1);
+        EXPECT_TRUE(in("Lightning")) << state();
+        StepSeconds(0.6);
+        EXPECT_TRUE(in("Walk", "Idle")) << state();
+
+        enemy->Poison(1.0f, 2.0f, nullptr);
+        StepSeconds(0.1);
+        EXPECT_TRUE(in("PoisonWalk", "PoisonIdle")) << state();
+        StepSeconds(2.5);
+        EXPECT_TRUE(in("Walk", "Idle")) << state();
+
+        enemy->TakeDamage(1.0f, {}, go->transform().position(), nullptr, BODYPART::NONE, nullptr,
+                          WEAPON_EFFECT::NONE);
+        StepSeconds(0.1);
+        EXPECT_TRUE(in("Hit")) << state();
+        StepSeconds(0.5);
+
+        enemy->TakeDamage(1e6f, {}, go->transform().position(), nullptr, BODYPART::NONE, nullptr,
+                          WEAPON_EFFECT::NONE);
+        StepSeconds(0.1);
+        if (kind.death == DIEBEHAVIOR::BLOWUP) {
+            EXPECT_FALSE(go->activeSelf());  // blown up at once
+        } else {
+            EXPECT_TRUE(in("Die")) << state();
+            StepSeconds(Animator::ClipLength(animator, "Die") + 2.1);
+            EXPECT_FALSE(go->activeSelf());
         }
         EXPECT_EQ(log.ErrorCount(), 0) << FirstError();
     }
