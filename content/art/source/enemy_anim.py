@@ -106,7 +106,7 @@ def bubbles(c, fig, length):
             c.key(b, POS, length, at(ph))
         else:
             c.key(b, POS, length, at(1.0))
-        s = round((0.8 + 0.25 * i) * k, 3)
+        s = round((0.8 + 0.25 * i) * k / 2.5, 3)
         c.key(b, SCL, 0.0, [s, s])
 
 
@@ -192,7 +192,7 @@ def stun(fig):
         t = L * i / 8
         a = 2 * math.pi * i / 8
         c.key('FxStun', POS, t, [round(fig.head_top[0] + 0.12 * fig.k * math.cos(a), 4), round(fig.head_top[1] + 0.04 * fig.k * math.sin(a), 4)])
-    c.key('FxStun', SCL, 0.0, [round(1.6 * fig.k, 3), round(1.6 * fig.k, 3)])
+    c.key('FxStun', SCL, 0.0, [round(0.55 * fig.k, 3), round(0.55 * fig.k, 3)])
     c.key('FxStun', ROT, 0.0, 0)
     c.key('FxStun', ROT, L, -360)
     return c

@@ -729,25 +729,28 @@ def bolt():
 
 
 def bubble():
+    """Drawn 2.5 times the size it shows at on a small figure (rigs scale it down), so that it
+    stays sharp on the warchief."""
     a = Art()
-    b = circle(0, 0, 0.04)
+    b = circle(0, 0, 0.1)
     a.fill(b, POISON, opacity=0.85)
-    a.fill(circle(-0.013, 0.013, 0.011), '#e8ffd0', sil=False)
-    a.outline_width = 2
+    a.fill(circle(-0.032, 0.032, 0.028), '#e8ffd0', sil=False)
+    a.outline_width = 3
     return a
 
 
 def stun_star():
+    """Drawn three times the size it shows at on a small figure, as the bubble."""
     a = Art()
     pts = []
     for i in range(10):
-        r = 0.05 if i % 2 == 0 else 0.022
+        r = 0.15 if i % 2 == 0 else 0.066
         ang = math.radians(90 + i * 36)
         pts.append((r * math.cos(ang), r * math.sin(ang)))
-    s = soft(poly(pts), 0.004)
+    s = soft(poly(pts), 0.012)
     a.fill(s, GOLD)
-    a.fill(s.buffer(-0.012), BOLT, sil=False)
-    a.outline_width = 2
+    a.fill(s.buffer(-0.036), BOLT, sil=False)
+    a.outline_width = 4
     return a
 
 

@@ -75,9 +75,6 @@ RECIPES = {
     'curse_hit': ('A curse splashes: a sour bubbling fizz.',
                   [note('noise', 3000, 0.15, 0.3, end=800, lowpass=3000)]
                   + [note('sine', 400 + 150 * i, 0.03, 0.25, start=0.03 + 0.05 * i, end=900 + 150 * i) for i in range(4)]),
-    'shaman_summon': ('A summons: a low drone under three rising chimes.',
-                      [note('saw', 80, 0.7, 0.25, a=0.1, d=0.3, s=0.7, r=0.2, lowpass=500, vibratoDepth=0.5, vibratoRate=5)]
-                      + [note('sine', f, 0.12, 0.25, start=0.2 + 0.12 * i, r=0.2) for i, f in enumerate((523, 659, 784))]),
 }
 
 
