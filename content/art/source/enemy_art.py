@@ -755,14 +755,14 @@ def stun_star():
 
 
 def shaman_bolt():
-    """The shaman's flying curse: a green skull-fire, heading right, pivot at its centre."""
+    """The shaman's flying curse: a green fireball, heading right, pivot at its centre; the same
+    either way up, as a shot to the left is turned over."""
     a = Art()
-    trail = soft(poly([(0.05, 0.055), (-0.22, 0.02), (-0.16, 0.0), (-0.24, -0.03), (0.05, -0.055)]), 0.02)
+    trail = soft(poly([(0.05, 0.055), (-0.23, 0.025), (-0.17, 0.0), (-0.23, -0.025), (0.05, -0.055)]), 0.02)
     a.fill(trail, POISON, opacity=0.6, sil=False)
     core = circle(0.02, 0.0, 0.07)
     a.fill(core, POISON)
-    a.fill(circle(0.03, 0.01, 0.045), '#e8ffd0', sil=False)
-    a.fill(circle(0.045, 0.015, 0.012), OUTLINE, sil=False)
-    a.fill(circle(0.015, 0.015, 0.012), OUTLINE, sil=False)
+    a.fill(circle(0.03, 0.0, 0.045), '#e8ffd0', sil=False)
+    a.fill(circle(0.04, 0.0, 0.02), '#ffffff', sil=False)
     a.outline_width = 2.5
     return a

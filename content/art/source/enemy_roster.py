@@ -86,7 +86,7 @@ def enemy_fields(f, attack_type):
     if kind == 'bomber':
         e['dieBehavior'] = 'BLOWUP'
         e['explosionFX'] = [fx('Explosion')] if fx('Explosion') else []
-        e['soundDieBlow'] = snd('bomber_blowup')
+        e['soundDieBlow'] = snd('bomber_die')   # a yelp; the explosion brings its own bang
     if kind == 'burrower':
         e['startBehavior'] = 'BURROWUP'
         e['spawnDelay'] = f.spawn_len
@@ -187,10 +187,10 @@ def prefabs(figs, rig):
     out.append(projectile('EnemyCurse', 'projectile_curse', 'The shaman\'s curse: flies straight, 4 units per second, for 3 s.',
                           [], {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 0.08},
                           speed=4.0, ttl=3.0, damage=15, hit_sound='enemy_curse_hit', miss_sound='enemy_curse_hit'))
-    bomb_fx = fx('Explosion')
+    bomb_fx = fx('ExplosionOnce')   # made by Instantiate, so it must remove itself
     out.append(projectile('EnemyBomb', 'projectile_bomb', 'The bomber\'s bomb: thrown by physics, bursts on the wall or the ground.',
                           [], {'type': 'CircleCollider2D', 'isTrigger': True, 'radius': 0.09},
                           body={'type': 'Rigidbody2D', 'bodyType': 'Dynamic', 'gravityScale': 1, 'mass': 0.8, 'angularDrag': 0.05},
-                          speed=0.0, ttl=4.0, damage=45, hit_sound='enemy_bomber_blowup', miss_sound='enemy_bomber_blowup',
+                          speed=0.0, ttl=4.0, damage=45, hit_sound=None, miss_sound=None,
                           explosion=bomb_fx is not None, explosion_obj=bomb_fx))
     return out

@@ -63,9 +63,6 @@ RECIPES = {
     'bomber_attack': ('A bomb is lobbed: an effortful huff and a fizzing fuse.',
                       [note('saw', 200, 0.09, 0.25, end=150, lowpass=1200),
                        note('noise', 9000, 0.4, 0.18, start=0.05, a=0.01, d=0.1, s=0.7, r=0.1, highpass=4000)]),
-    'bomber_blowup': ('A bomb bursts: a sharp crack and a deep boom dying away.',
-                      [note('noise', 48000, 0.04, 0.35, highpass=1000, lowpass=8000), note('sine', 100, 0.4, 0.65, end=30, r=0.1),
-                       note('noise', 2200, 0.7, 0.6, end=100, lowpass=1600, r=0.25)]),
     'burrower_dig': ('Digging up: a rumble of earth with pebbles tumbling.',
                      [note('noise', 500, 0.9, 0.5, end=250, a=0.1, d=0.5, s=0.5, r=0.2, lowpass=450)]
                      + [note('triangle', 900 + 230 * i, 0.03, 0.15, start=0.15 + 0.13 * i, end=700 + 200 * i) for i in range(6)]),
