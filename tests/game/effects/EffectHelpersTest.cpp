@@ -7,14 +7,17 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/audio/AudioClip.h"
 #include "engine/core/Transform.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/audio/SoundManager.h"
 #include "game/effects/AnimDisableAuto.h"
 #include "game/effects/AnimationHelper.h"
 #include "game/effects/AutoDestroy.h"
 #include "game/effects/AutoDisableParticleSystemHelper.h"
+#include "game/effects/EffectSound.h"
 #include "game/effects/SpawnItemHelper.h"
 #include "game/effects/SpawnSystemHelper.h"
 #include "tests/support/EngineFixture.h"
@@ -261,6 +264,28 @@ TEST_F(EffectHelpersTest, SpawnItemHelperUsesItsSpawnPointAndRejectsABadChance) 
     scene().FindObjectsOfType(drops);
     ASSERT_EQ(drops.size(), 1u);
     EXPECT_EQ(drops[0]->transform().position(), Vector3(-2, 4, 0));
+}
+
+TEST_F(EffectHelpersTest, AnEffectSoundsOnceEachUseAndNotWhileThePoolFills) {
+    Create("Sound")->AddComponent<SoundManager>();
+    auto clip = std::make_shared<AudioClip>("boom", 1, std::vector<int16_t>(480, 0));
+    GameObject* bang = Pooled(
+        "Bang",
+        [&](GameObject& t) {
+            t.AddComponent<EffectSound>()->sound = clip;
+            t.AddComponent<AutoDestroy>()->onlyDisactive = true;
+        },
+        3);
+    Preload();
+    Step(5);
+    EXPECT_EQ(audio().Count("boom"), 0);
+    SpawnSystemHelper::GetNextObject(bang, true);
+    Step(10);
+    EXPECT_EQ(audio().Count("boom"), 1);
+    SpawnSystemHelper::GetNextObject(bang, true);
+    SpawnSystemHelper::GetNextObject(bang, true);
+    Step();
+    EXPECT_EQ(audio().Count("boom"), 3);
 }
 
 }  // namespace
