@@ -13,6 +13,8 @@ struct LogState {
     LogLevel minimum = LogLevel::Info;
 };
 
+thread_local LogSink* threadSink = nullptr;
+
 LogState& State() {
     static LogState state;
     return state;
@@ -33,6 +35,10 @@ const char* LevelName(LogLevel level) {
 }  // namespace
 
 void Log::Emit(LogLevel level, std::string_view message) {
+    if (threadSink) {
+        threadSink->Write(level, message);
+        return;
+    }
     LogState& s = State();
     if (level < s.minimum) return;
     if (s.stderrEnabled) {
@@ -49,6 +55,10 @@ void Log::AddSink(LogSink* sink) {
 void Log::RemoveSink(LogSink* sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+void Log::RedirectThisThread(LogSink* sink) {
+    threadSink = sink;
 }
 
 void Log::SetStderrEnabled(bool enabled) {

@@ -40,6 +40,9 @@ public:
     static void SetStderrEnabled(bool enabled);
     // Lines below this level are dropped before reaching any sink.
     static void SetMinimumLevel(LogLevel level);
+    // Sends every line logged on the calling thread to `sink` alone (nullptr: back to the log).
+    // Worker threads log into a LogBuffer this way and never touch the shared sinks.
+    static void RedirectThisThread(LogSink* sink);
 
     template <class... A>
     static std::string Join(const A&... parts) {

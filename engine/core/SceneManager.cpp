@@ -2,14 +2,31 @@
 
 #include <atomic>
 #include <filesystem>
+#include <thread>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/LogBuffer.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
+
+struct SceneManager::AsyncLoad {
+    std::string name;
+    uint64_t serial = 0;
+    std::shared_ptr<AsyncOperation> op;
+    // Written by the worker before `finished`; read by the main thread only after it.
+    std::shared_ptr<SceneDocument> doc;
+    LogBuffer messages;
+    std::atomic<bool> finished{false};
+    std::thread worker;
+
+    void Join() {
+        if (worker.joinable()) worker.join();
+    }
+};
 
 SceneManager::SceneManager(Engine& e)
     : engine(e),
@@ -24,8 +41,9 @@ SceneManager::~SceneManager() {
 }
 
 void SceneManager::UnloadAll() {
-    if (async && async->worker.joinable()) async->worker.join();
-    async.reset();
+    for (auto& load : loads) load->Join();
+    loads.clear();
+    ready.reset();
     if (activeScene) {
         engine.NotifySceneUnloading(*activeScene);
         activeScene->Unload();
@@ -77,8 +95,10 @@ bool SceneManager::RequestLoad(std::string_view name) {
                    "' couldn't be loaded because it is not in the content's scenes folder");
         return false;
     }
+    Overtake(name);
     pendingName.assign(name);
     pending = true;
+    pendingSerial = requests;
     return true;
 }
 
@@ -100,54 +120,96 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(std::string_view 
         op->isDone = true;
         return op;
     }
-    if (async) {
-        Log::Warning("A scene is already loading in the background; '", name, "' waits for it");
-        if (async->worker.joinable()) async->worker.join();
-        async.reset();
-    }
-    async = std::make_unique<AsyncLoad>();
-    async->name.assign(name);
-    async->op = op;
-    async->finished = std::make_shared<std::atomic<bool>>(false);
-    auto finished = async->finished;
-    auto* slot = &async->doc;
+    Overtake(name);
+    auto load = std::make_unique<AsyncLoad>();
+    load->name.assign(name);
+    load->serial = requests;
+    load->op = op;
+    AsyncLoad* raw = load.get();
     std::string path = ScenePath(name);
     std::string label = "scenes/" + std::string(name) + ".json";
-    // The worker only reads and parses: building objects stays on the main thread.
-    async->worker = std::thread([path, label, slot, finished] {
+    // The worker only reads and parses, logging into its own buffer: building objects and
+    // writing the log stay on the main thread.
+    raw->worker = std::thread([raw, path = std::move(path), label = std::move(label)] {
+        Log::RedirectThisThread(&raw->messages);
         auto text = AssetDatabase::ReadFile(path);
-        if (text) *slot = SceneLoader::Parse(*text, label);
-        *finished = true;
+        if (!text)
+            Log::Error("Scene file ", path, " could not be read");
+        else
+            raw->doc = SceneLoader::Parse(*text, label);
+        Log::RedirectThisThread(nullptr);
+        raw->finished.store(true, std::memory_order_release);
     });
+    loads.push_back(std::move(load));
     return op;
 }
 
+void SceneManager::Overtake(std::string_view name) {
+    // A newer load: whatever was asked before it, still waiting for the end of the frame or
+    // still reading in the background, no longer switches.
+    ++requests;
+    pending = false;
+    if (ready) {
+        Drop(*ready, name);
+        ready.reset();
+    }
+}
+
+void SceneManager::Drop(AsyncLoad& load, std::string_view laterScene) {
+    if (laterScene.empty())
+        Log::Info("Scene '", load.name, "' loaded in the background is dropped: a later load won");
+    else
+        Log::Info("Scene '", load.name, "' loaded in the background is dropped: '", laterScene,
+                  "' was asked for later");
+    load.op->isDone = true;
+}
+
+void SceneManager::WaitForBackgroundLoads() {
+    for (auto& load : loads) load->Join();
+}
+
 void SceneManager::PollAsync() {
-    if (!async) return;
-    ++async->frames;
-    AsyncOperation& op = *async->op;
-    // Parsing has no progress of its own: creep towards 0.9 while it runs.
-    op.progress = std::min(0.85f, op.progress + 0.05f);
-    if (!*async->finished) return;
-    if (async->worker.joinable()) async->worker.join();
-    op.progress = 0.9f;
-    if (!op.allowSceneActivation) return;
-    // The switch itself happens at the end of this frame.
-    pending = true;
-    pendingName = async->name;
+    for (size_t i = 0; i < loads.size();) {
+        AsyncLoad& load = *loads[i];
+        AsyncOperation& op = *load.op;
+        // Parsing has no progress of its own: creep towards 0.9 while it runs.
+        if (!load.finished.load(std::memory_order_acquire)) {
+            op.progress = std::min(0.85f, op.progress + 0.05f);
+            ++i;
+            continue;
+        }
+        load.Join();
+        load.messages.Replay();
+        bool done = true;
+        if (load.serial != requests) {
+            Drop(load, {});
+        } else if (!load.doc) {
+            Log::Error("Scene '", load.name, "' could not be loaded; the current scene stays");
+            op.isDone = true;
+        } else {
+            op.progress = 0.9f;
+            done = false;
+            if (op.allowSceneActivation) {
+                // The switch itself happens at the end of this frame.
+                pending = true;
+                pendingName = load.name;
+                pendingSerial = load.serial;
+                ready = std::move(loads[i]);
+                done = true;
+            }
+        }
+        if (done)
+            loads.erase(loads.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
 }
 
 void SceneManager::ApplyPendingLoad() {
     if (!pending) return;
     pending = false;
-    std::unique_ptr<AsyncLoad> done;
-    if (async && async->name == pendingName && *async->finished) done = std::move(async);
-    if (done) {
-        if (!done->doc) {
-            Log::Error("Scene '", done->name, "' could not be read; the current scene stays");
-            done->op->isDone = true;
-            return;
-        }
+    std::unique_ptr<AsyncLoad> done = std::move(ready);
+    if (done && done->serial == pendingSerial) {
         SwitchTo(done->name, done->doc.get());
         done->op->progress = 1.0f;
         done->op->isDone = true;
@@ -186,6 +248,7 @@ bool SceneManager::LoadNow(std::string_view name) {
                    "' couldn't be loaded because it is not in the content's scenes folder");
         return false;
     }
+    Overtake(name);
     SwitchTo(std::string(name), nullptr);
     return activeScene->name() == name;
 }
@@ -193,6 +256,7 @@ bool SceneManager::LoadNow(std::string_view name) {
 bool SceneManager::LoadFromText(std::string_view name, std::string_view text) {
     auto doc = SceneLoader::Parse(text, std::string(name) + ".json");
     if (!doc) return false;
+    Overtake(name);
     engine.NotifySceneUnloading(*activeScene);
     activeScene->Unload();
     activeScene = std::make_unique<Scene>(name, engine.project().SceneIndex(name));

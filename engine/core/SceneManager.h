@@ -1,10 +1,10 @@
 #pragma once
 
-#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <vector>
 
 #include "engine/core/Scene.h"
 
@@ -22,7 +22,11 @@ public:
 };
 
 // Scenes by name or build index. A load takes effect at the end of the frame; objects marked
-// with DontDestroyOnLoad live on in a scene of their own.
+// with DontDestroyOnLoad live on in a scene of their own. The latest load asked for wins: a
+// background load overtaken by a later LoadScene or LoadSceneAsync is dropped when it finishes
+// (its operation reads as done, the scene does not change). A background load that fails logs
+// why and leaves the current scene running. The worker thread only reads and parses; its log
+// lines are replayed on the main thread.
 class SceneManager {
 public:
     explicit SceneManager(class Engine& engine);
@@ -46,6 +50,9 @@ public:
     bool LoadFromText(std::string_view name, std::string_view text);
     void ApplyPendingLoad();
     void PollAsync();
+    // Blocks until every background read and parse has finished (tests: no waiting on the clock).
+    // Their results are taken by the next frame as usual.
+    void WaitForBackgroundLoads();
     Scene& active() { return *activeScene; }
     Scene& persistent() { return *persistentScene; }
     GameObject* Find(std::string_view name) const;
@@ -61,16 +68,14 @@ private:
     std::unique_ptr<Scene> persistentScene;
     std::string pendingName;
     bool pending = false;
+    uint64_t requests = 0;       // grows with every load asked for; the latest one wins
+    uint64_t pendingSerial = 0;  // the request behind `pending`
 
-    struct AsyncLoad {
-        std::string name;
-        std::shared_ptr<AsyncOperation> op;
-        std::shared_ptr<SceneDocument> doc;
-        std::shared_ptr<std::atomic<bool>> finished;
-        std::thread worker;
-        int frames = 0;
-    };
-    std::unique_ptr<AsyncLoad> async;
+    struct AsyncLoad;
+    void Overtake(std::string_view name);
+    void Drop(AsyncLoad& load, std::string_view laterScene);
+    std::vector<std::unique_ptr<AsyncLoad>> loads;  // background loads still reading or waiting
+    std::unique_ptr<AsyncLoad> ready;               // switches at the end of this frame
 };
 
 }  // namespace parapet

@@ -13,7 +13,7 @@ std::string EngineFixture::ContentRoot() {
 EngineFixture::EngineFixture(Options options) {
     Log::SetStderrEnabled(false);
     EngineConfig config;
-    config.contentRoot = ContentRoot();
+    config.contentRoot = options.contentRoot.empty() ? ContentRoot() : options.contentRoot;
     config.seed = 12345;
     config.developer = options.developer;
     auto audioBackend = std::make_unique<NullAudioBackend>();

@@ -7,11 +7,11 @@
 #include <string_view>
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet::test {
 
@@ -21,6 +21,7 @@ class EngineFixture : public ::testing::Test {
 protected:
     struct Options {
         bool developer = false;
+        std::string contentRoot = {};  // the repository's content/ when empty
     };
     EngineFixture() : EngineFixture(Options{}) {}
     explicit EngineFixture(Options options);
