@@ -7,14 +7,15 @@
 
 #include "engine/audio/MixerAudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteKeyValueStore.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -200,8 +201,15 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     config.seed = opts.seed;
     config.headless = opts.headless;
     config.developer = opts.developer;
-    config.store =
-        SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
+    if (opts.headless && opts.savePath.empty()) {
+        // Tours and tests must not change the player's real progress: memory unless asked.
+        config.store = std::make_unique<MemoryKeyValueStore>();
+        Log::Info("Headless run without --save: progress is kept in memory only");
+    } else {
+        config.store =
+            SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
+    }
+    if (!config.store) return 1;  // the save belongs to another running copy (logged)
     if (opts.headless)
         config.audio = std::make_unique<NullAudioBackend>(false);  // no record in long runs
     else
@@ -256,6 +264,7 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
             last = now;
         }
         eng->Frame(ticks);
+        eng->store().Flush();  // changes queued while another program locked the save
         ++frames;
         if (!opts.headless) {
             // Cap the frame rate when vsync does not (the game may change the cap).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,18 @@ public:
     virtual bool HasKey(std::string_view key) const = 0;
     virtual void DeleteKey(std::string_view key) = 0;
     virtual void DeleteAll() = 0;
+    // Writes changes still waiting for a busy file, without waiting for it; true when none are
+    // left. The app loop calls it every frame.
+    virtual bool Flush() { return true; }
+
+    // Goes up with every set and delete, so a reader can tell "nothing changed" without reading.
+    uint64_t ChangeCount() const { return changes; }
+
+protected:
+    void Changed() { ++changes; }
+
+private:
+    uint64_t changes = 0;
 };
 
 }  // namespace parapet

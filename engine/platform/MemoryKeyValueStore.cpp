@@ -73,6 +73,7 @@ std::string MemoryKeyValueStore::GetString(std::string_view key,
 }
 
 void MemoryKeyValueStore::SetInt(std::string_view key, int value) {
+    Changed();
     Put(key, value);
 }
 
@@ -81,10 +82,12 @@ void MemoryKeyValueStore::SetFloat(std::string_view key, float value) {
         Log::Error(name, ": refused to store NaN under \"", key, "\"");
         return;
     }
+    Changed();
     Put(key, value);
 }
 
 void MemoryKeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Changed();
     auto it = entries.find(key);
     if (it == entries.end()) {
         entries.emplace(std::string(key), std::string(value));
@@ -100,11 +103,13 @@ bool MemoryKeyValueStore::HasKey(std::string_view key) const {
 }
 
 void MemoryKeyValueStore::DeleteKey(std::string_view key) {
+    Changed();
     auto it = entries.find(key);
     if (it != entries.end()) entries.erase(it);
 }
 
 void MemoryKeyValueStore::DeleteAll() {
+    Changed();
     entries.clear();
 }
 

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -7,6 +7,7 @@ namespace parapet {
 namespace {
 
 KeyValueStore* current = nullptr;
+uint64_t storesSet = 0;  // tells one store's change count from another's
 
 KeyValueStore& BuiltInStore() {
     static MemoryKeyValueStore store("settings store (not yet opened)");
@@ -17,6 +18,11 @@ KeyValueStore& BuiltInStore() {
 
 void PlayerPrefs::SetStore(KeyValueStore* store) {
     current = store;
+    ++storesSet;
+}
+
+uint64_t PlayerPrefs::Version() {
+    return (storesSet << 40) + Store().ChangeCount();
 }
 
 KeyValueStore& PlayerPrefs::Store() {

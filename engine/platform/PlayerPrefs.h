@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,10 @@ public:
     static bool HasKey(std::string_view key);
     static void DeleteKey(std::string_view key);
     static void DeleteAll();
+
+    // Differs from its last value whenever an entry may have changed (a set, a delete, another
+    // store): per-frame readers compare it instead of reading the store every frame.
+    static uint64_t Version();
 
     // The store must outlive its use here; nullptr goes back to the built-in in-memory store.
     static void SetStore(KeyValueStore* store);

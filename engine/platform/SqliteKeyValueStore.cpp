@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <optional>
 #include <system_error>
+#include <type_traits>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -17,7 +19,11 @@ namespace parapet {
 
 namespace {
 
+// How long a write waits for another program's write lock before its change is queued; once
+// changes are queued, later writes only try without waiting, so the game never stalls on them.
 constexpr int kBusyTimeoutMs = 200;
+// On closing, queued changes get one last, longer wait.
+constexpr int kCloseWaitMs = 2000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
@@ -28,6 +34,9 @@ constexpr const char* kUpsert =
 constexpr const char* kRemove = "DELETE FROM kv WHERE key = ?1";
 constexpr const char* kRemoveAll = "DELETE FROM kv";
 constexpr const char* kReadAll = "SELECT key, value FROM kv";
+// What SQLite stores for kCreateTable (without "IF NOT EXISTS"): the table's one exact form.
+constexpr const char* kTableSql =
+    "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
 
 int Primary(int code) {
     return code & 0xff;
@@ -260,21 +269,51 @@ void SqliteKeyValueStore::StatementFinalizer::operator()(sqlite3_stmt* statement
 SqliteKeyValueStore::SqliteKeyValueStore(OpenKey, std::string path) : path(std::move(path)) {}
 
 SqliteKeyValueStore::~SqliteKeyValueStore() {
+    if (db && PendingCount() > 0) {
+        const std::size_t waiting = PendingCount();
+        const int code = WritePending(kCloseWaitMs);
+        if (code == SQLITE_OK) {
+            Log::Info("Save file ", path, ": wrote ", waiting, " queued changes on closing");
+        } else {
+            Log::Error("Save file ", path, ": ", waiting,
+                       " queued changes could not be written before closing (",
+                       sqlite3_errstr(code), "); they are lost");
+        }
+    }
     Close();
 }
 
 std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path) {
     EnsureParentFolder(path);
     auto store = std::make_unique<SqliteKeyValueStore>(OpenKey{}, path);
+    std::string lockReason;
+    switch (store->lock.Acquire(path, lockReason)) {
+        case SaveFileLock::Outcome::Held:
+            break;
+        case SaveFileLock::Outcome::InUse:
+            Log::Error("Save file ", path, " is in use: ", lockReason,
+                       ". Close that copy first, or give this one another save file");
+            return nullptr;
+        case SaveFileLock::Outcome::Unavailable:
+            Log::Warning("Save file ", path, ": no lock against a second copy of the game (",
+                         lockReason, ")");
+            break;
+    }
+
     ConnectResult result = store->Connect();
+    std::optional<SaveFileSalvage::Entries> salvaged;
     if (result.failure == Failure::Damaged) {
+        // Read what is left before anything moves, then start a new file with it.
+        salvaged = SaveFileSalvage::Read(store->db.get(), path);
         const std::string aside = FreeAsideName(path);
         CopyCompanionsAside(path, aside);
         store->Close();
         if (MoveAside(path, aside)) {
             Log::Error("Save file ", path, " is damaged (", result.reason, "); moved it to ", aside,
-                       " and started a new one");
+                       " and started a new one with the ", salvaged->size(),
+                       " entries that could still be read");
             result = store->Connect();
+            if (result.failure == Failure::None) store->Salvage(*salvaged);
         }
     }
     if (result.failure == Failure::None) return store;
@@ -283,8 +322,43 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
     Log::Error("Save file ", path, " cannot be used (", result.reason,
                "); this run's progress is kept in memory only");
     auto memory = std::make_unique<MemoryKeyValueStore>(path + " (in memory)");
-    SeedFromFile(path, *memory);
+    if (salvaged) {
+        for (const auto& [key, value] : *salvaged) {
+            std::visit(
+                [&, &key = key](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, int>)
+                        memory->SetInt(key, v);
+                    else if constexpr (std::is_same_v<T, float>)
+                        memory->SetFloat(key, v);
+                    else
+                        memory->SetString(key, v);
+                },
+                value);
+        }
+    } else {
+        SeedFromFile(path, *memory);
+    }
     return memory;
+}
+
+void SqliteKeyValueStore::Salvage(const SaveFileSalvage::Entries& entries) {
+    // One transaction: hundreds of entries cost one commit.
+    const bool batch = Execute("BEGIN IMMEDIATE") == SQLITE_OK;
+    for (const auto& [key, value] : entries) {
+        std::visit(
+            [&, &key = key](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>)
+                    SetInt(key, v);
+                else if constexpr (std::is_same_v<T, float>)
+                    SetFloat(key, v);
+                else
+                    SetString(key, v);
+            },
+            value);
+    }
+    if (batch && !detached && Execute("COMMIT") != SQLITE_OK) Execute("ROLLBACK");
 }
 
 void SqliteKeyValueStore::Close() {
@@ -326,14 +400,23 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Check(int code, std::str
 }
 
 int SqliteKeyValueStore::ReadTableShape(TableShape& shape) const {
-    // Plain affinity would turn "007" into 7: the table must be STRICT, keyed by key.
+    // Only the exact table will do: plain affinity would turn "007" into 7, a value column of
+    // another type refuses floats or strings, a trigger, index or collation changes what a write
+    // or a lookup does. Every object on the table is counted, the table's text compared whole.
     std::string verdict = "missing";
-    const int code = Execute(
-        "SELECT type = 'table' AND strict = 1"
-        " AND (SELECT count(*) FROM pragma_table_info('kv') WHERE name = 'value') = 1"
-        " AND (SELECT group_concat(name) FROM pragma_table_info('kv') WHERE pk > 0) = 'key'"
-        " FROM pragma_table_list WHERE schema = 'main' AND name = 'kv'",
-        &verdict);
+    sqlite3_stmt* raw = nullptr;
+    int code =
+        sqlite3_prepare_v2(db.get(),
+                           "SELECT (SELECT count(*) FROM sqlite_schema WHERE lower(tbl_name) = 'kv'"
+                           "   OR lower(name) = 'kv') = 1"
+                           " AND type = 'table' AND sql = ?1"
+                           " FROM sqlite_schema WHERE lower(name) = 'kv' LIMIT 1",
+                           -1, &raw, nullptr);
+    const Statement statement(raw);
+    if (code == SQLITE_OK) code = BindText(raw, 1, kTableSql);
+    if (code == SQLITE_OK) code = sqlite3_step(raw);
+    if (code == SQLITE_ROW) verdict.assign(ColumnText(raw, 0));
+    if (code == SQLITE_ROW || code == SQLITE_DONE) code = SQLITE_OK;
     shape = verdict == "missing" ? TableShape::Missing
             : verdict == "1"     ? TableShape::Expected
                                  : TableShape::Unexpected;
@@ -380,14 +463,11 @@ SqliteKeyValueStore::ConnectResult SqliteKeyValueStore::Connect() {
         return result;
     if (shape != TableShape::Expected) return fail(Failure::Damaged, "table kv has another shape");
 
-    if (!step(Prepare(kLookup, lookup), "prepare", true) ||
-        !step(Prepare(kUpsert, upsert), "prepare", true) ||
-        !step(Prepare(kRemove, remove), "prepare", true) ||
-        !step(Prepare(kRemoveAll, removeAll), "prepare", true))
-        return result;
-
-    // Taking the write lock once shows whether another process holds the file.
-    if (step(Execute("BEGIN IMMEDIATE"), "write lock")) step(Execute("COMMIT"), "write lock");
+    step(Prepare(kLookup, lookup), "prepare", true) &&
+        step(Prepare(kUpsert, upsert), "prepare", true) &&
+        step(Prepare(kRemove, remove), "prepare", true) &&
+        step(Prepare(kRemoveAll, removeAll), "prepare", true);
+    // Another program's write lock is not a failure: writes wait for it (see Change).
     return result;
 }
 
@@ -410,8 +490,29 @@ void SqliteKeyValueStore::ReportTypeMismatch(std::string_view key, int storedTyp
                  wanted, "; using the default");
 }
 
+const std::optional<SqliteKeyValueStore::Value>* SqliteKeyValueStore::PendingEntry(
+    std::string_view key) const {
+    static const std::optional<Value> kAbsent;
+    if (const auto it = pending.changes.find(key); it != pending.changes.end()) return &it->second;
+    return pending.clearAll ? &kAbsent : nullptr;
+}
+
+template <class T>
+T SqliteKeyValueStore::ReadPending(const std::optional<Value>& entry, std::string_view key,
+                                   T defaultValue) const {
+    if (!entry) return defaultValue;
+    if (const T* value = std::get_if<T>(&*entry)) return *value;
+    static constexpr int kTypes[] = {SQLITE_INTEGER, SQLITE_FLOAT, SQLITE_TEXT};
+    const int wanted = std::is_same_v<T, int>     ? SQLITE_INTEGER
+                       : std::is_same_v<T, float> ? SQLITE_FLOAT
+                                                  : SQLITE_TEXT;
+    ReportTypeMismatch(key, kTypes[entry->index()], TypeName(wanted));
+    return defaultValue;
+}
+
 int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
     if (detached) return detached->GetInt(key, defaultValue);
+    if (const auto* entry = PendingEntry(key)) return ReadPending(*entry, key, defaultValue);
     const StatementUse use(lookup.get());
     const int code = Seek(key);
     if (code == SQLITE_DONE) return defaultValue;
@@ -430,6 +531,7 @@ int SqliteKeyValueStore::GetInt(std::string_view key, int defaultValue) const {
 
 float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     if (detached) return detached->GetFloat(key, defaultValue);
+    if (const auto* entry = PendingEntry(key)) return ReadPending(*entry, key, defaultValue);
     const StatementUse use(lookup.get());
     const int code = Seek(key);
     if (code == SQLITE_DONE) return defaultValue;
@@ -449,6 +551,8 @@ float SqliteKeyValueStore::GetFloat(std::string_view key, float defaultValue) co
 std::string SqliteKeyValueStore::GetString(std::string_view key,
                                            std::string_view defaultValue) const {
     if (detached) return detached->GetString(key, defaultValue);
+    if (const auto* entry = PendingEntry(key))
+        return ReadPending(*entry, key, std::string(defaultValue));
     const StatementUse use(lookup.get());
     const int code = Seek(key);
     if (code == SQLITE_DONE) return std::string(defaultValue);
@@ -466,6 +570,7 @@ std::string SqliteKeyValueStore::GetString(std::string_view key,
 
 bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     if (detached) return detached->HasKey(key);
+    if (const auto* entry = PendingEntry(key)) return entry->has_value();
     const StatementUse use(lookup.get());
     const int code = Seek(key);
     if (code == SQLITE_ROW) return true;
@@ -473,24 +578,125 @@ bool SqliteKeyValueStore::HasKey(std::string_view key) const {
     return false;
 }
 
-bool SqliteKeyValueStore::Committed(int code, std::string_view key, std::string_view what) {
-    if (code == SQLITE_DONE) return true;
+namespace {
+
+int BindValue(sqlite3_stmt* statement, const std::variant<int, float, std::string_view>& value) {
+    if (const int* i = std::get_if<int>(&value)) return sqlite3_bind_int(statement, 2, *i);
+    if (const float* f = std::get_if<float>(&value))
+        return sqlite3_bind_double(statement, 2, static_cast<double>(*f));
+    return BindText(statement, 2, std::get<std::string_view>(value));
+}
+
+void ApplyTo(KeyValueStore& store, std::string_view key,
+             const std::variant<int, float, std::string_view>* value) {
+    if (!value) return store.DeleteKey(key);
+    if (const int* i = std::get_if<int>(value)) return store.SetInt(key, *i);
+    if (const float* f = std::get_if<float>(value)) return store.SetFloat(key, *f);
+    store.SetString(key, std::get<std::string_view>(*value));
+}
+
+}  // namespace
+
+void SqliteKeyValueStore::Change(std::string_view key, const ValueRef* value) {
+    Changed();
+    if (detached) return ApplyTo(*detached, key, value);
+    if (PendingCount() > 0) {
+        // Behind the queued changes, never ahead of them.
+        Queue(key, value);
+        Flush();
+        return;
+    }
+    const int code = value ? RunWrite(upsert.get(), key,
+                                      [value](sqlite3_stmt* s) { return BindValue(s, *value); })
+                           : RunWrite(remove.get(), key, NoValue);
+    if (code == SQLITE_DONE) return;
+    const std::string_view what = value ? "writing" : "deleting";
     if (Primary(code) == SQLITE_TOOBIG) {
         Log::Error("Save file ", path, ": ", what, " \"", key, "\" refused: too large");
-        return true;  // nothing is wrong with the file itself
+        return;  // nothing is wrong with the file itself
+    }
+    if (IsLock(code)) {
+        Queue(key, value);
+        ReportBusy();
+        return;
     }
     Detach(Log::Join(what, " \"", key, "\""), code);
-    return false;
+    ApplyTo(*detached, key, value);
+}
+
+void SqliteKeyValueStore::Queue(std::string_view key, const ValueRef* value) {
+    std::optional<Value> entry;
+    if (value) {
+        entry = std::visit(
+            [](const auto& v) -> Value {
+                if constexpr (std::is_same_v<std::decay_t<decltype(v)>, std::string_view>)
+                    return std::string(v);
+                else
+                    return v;
+            },
+            *value);
+    }
+    if (auto it = pending.changes.find(key); it != pending.changes.end())
+        it->second = std::move(entry);
+    else
+        pending.changes.emplace(std::string(key), std::move(entry));
+}
+
+void SqliteKeyValueStore::ReportBusy() {
+    if (busyReported) return;
+    busyReported = true;
+    Log::Warning("Save file ", path,
+                 " is busy: another program holds its write lock. Changes are kept in order and "
+                 "written when it frees");
+}
+
+int SqliteKeyValueStore::WritePending(int waitMs) {
+    sqlite3_busy_timeout(db.get(), waitMs);
+    int code = Execute("BEGIN IMMEDIATE");
+    if (code == SQLITE_OK && pending.clearAll) {
+        const StatementUse use(removeAll.get());
+        code = sqlite3_step(removeAll.get());
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    for (auto it = pending.changes.begin(); code == SQLITE_OK && it != pending.changes.end();
+         ++it) {
+        const std::optional<Value>& entry = it->second;
+        if (!entry) {
+            code = RunWrite(remove.get(), it->first, NoValue);
+        } else {
+            const ValueRef value = std::visit([](const auto& v) { return ValueRef(v); }, *entry);
+            code = RunWrite(upsert.get(), it->first,
+                            [&value](sqlite3_stmt* s) { return BindValue(s, value); });
+        }
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    if (code == SQLITE_OK) code = Execute("COMMIT");
+    if (code != SQLITE_OK && !sqlite3_get_autocommit(db.get())) Execute("ROLLBACK");
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    if (code == SQLITE_OK) pending = {};
+    return code;
+}
+
+bool SqliteKeyValueStore::Flush() {
+    if (detached || PendingCount() == 0) return true;
+    const std::size_t waiting = PendingCount();
+    const int code = WritePending(0);
+    if (code == SQLITE_OK) {
+        if (!flushReported) {
+            flushReported = true;
+            Log::Info("Save file ", path, ": its write lock is free again; wrote ", waiting,
+                      " queued changes");
+        }
+        return true;
+    }
+    if (IsLock(code)) return false;
+    Detach("writing queued changes", code);
+    return true;
 }
 
 void SqliteKeyValueStore::SetInt(std::string_view key, int value) {
-    if (!detached) {
-        const int code = RunWrite(upsert.get(), key, [value](sqlite3_stmt* statement) {
-            return sqlite3_bind_int(statement, 2, value);
-        });
-        if (Committed(code, key, "writing")) return;
-    }
-    detached->SetInt(key, value);
+    const ValueRef ref(value);
+    Change(key, &ref);
 }
 
 void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
@@ -498,43 +704,38 @@ void SqliteKeyValueStore::SetFloat(std::string_view key, float value) {
         Log::Error("Save file ", path, ": refused to store NaN under \"", key, "\"");
         return;
     }
-    if (!detached) {
-        const int code = RunWrite(upsert.get(), key, [value](sqlite3_stmt* statement) {
-            return sqlite3_bind_double(statement, 2, static_cast<double>(value));
-        });
-        if (Committed(code, key, "writing")) return;
-    }
-    detached->SetFloat(key, value);
+    const ValueRef ref(value);
+    Change(key, &ref);
 }
 
 void SqliteKeyValueStore::SetString(std::string_view key, std::string_view value) {
-    if (!detached) {
-        const int code = RunWrite(upsert.get(), key, [value](sqlite3_stmt* statement) {
-            return BindText(statement, 2, value);
-        });
-        if (Committed(code, key, "writing")) return;
-    }
-    detached->SetString(key, value);
+    const ValueRef ref(value);
+    Change(key, &ref);
 }
 
 void SqliteKeyValueStore::DeleteKey(std::string_view key) {
-    if (!detached) {
-        if (Committed(RunWrite(remove.get(), key, NoValue), key, "deleting")) return;
-    }
-    detached->DeleteKey(key);
+    Change(key, nullptr);
 }
 
 void SqliteKeyValueStore::DeleteAll() {
-    if (!detached) {
+    Changed();
+    if (detached) return detached->DeleteAll();
+    if (PendingCount() == 0) {
         int code = SQLITE_OK;
         {
             const StatementUse use(removeAll.get());
             code = sqlite3_step(removeAll.get());
         }
         if (code == SQLITE_DONE) return;
-        Detach("deleting every entry", code);
+        if (!IsLock(code)) {
+            Detach("deleting every entry", code);
+            return detached->DeleteAll();
+        }
+        ReportBusy();
     }
-    detached->DeleteAll();
+    pending = {};
+    pending.clearAll = true;
+    Flush();
 }
 
 void SqliteKeyValueStore::Detach(std::string_view what, int code) {
@@ -545,6 +746,17 @@ void SqliteKeyValueStore::Detach(std::string_view what, int code) {
         Log::Warning("Save file ", path, ": read ", memory->Count(), " entries before failing (",
                      sqlite3_errstr(copied), ")");
     }
+    // Changes still queued are newer than the file.
+    if (pending.clearAll) memory->DeleteAll();
+    for (const auto& [key, entry] : pending.changes) {
+        if (!entry) {
+            memory->DeleteKey(key);
+            continue;
+        }
+        const ValueRef value = std::visit([](const auto& v) { return ValueRef(v); }, *entry);
+        ApplyTo(*memory, key, &value);
+    }
+    pending = {};
     Close();
     detached = std::move(memory);
 }

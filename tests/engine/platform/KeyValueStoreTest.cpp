@@ -90,7 +90,10 @@ std::vector<std::string> CorruptCopies(const TempFolder& folder) {
     std::vector<std::string> names;
     for (const auto& entry : fs::recursive_directory_iterator(folder.root)) {
         const std::string name = entry.path().filename().string();
-        if (name.find(".corrupt-") != std::string::npos) names.push_back(name);
+        if (name.find(".corrupt-") == std::string::npos || name.ends_with("-wal") ||
+            name.ends_with("-shm"))
+            continue;
+        names.push_back(name);
     }
     return names;
 }
@@ -387,6 +390,161 @@ INSTANTIATE_TEST_SUITE_P(
                                   }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A table that looks almost right fails later, on the first write it refuses: only the exact
+// table is taken; any other is moved aside with what it holds carried over.
+struct TableVariant {
+    const char* name;
+    const char* sql;
+    bool keepsText = false;  // the old table turned 321 into "321"
+};
+void PrintTo(const TableVariant& variant, std::ostream* out) {
+    *out << variant.name;
+}
+
+class SqliteTableShapeTest : public SqliteKeyValueStoreTest,
+                             public ::testing::WithParamInterface<TableVariant> {};
+
+TEST_P(SqliteTableShapeTest, OnlyTheExactTableIsTaken) {
+    {
+        RawConnection raw(path);
+        ASSERT_EQ(raw.Exec(GetParam().sql), SQLITE_OK);
+        ASSERT_EQ(raw.Exec("INSERT INTO kv (key, value) VALUES ('Coins', 321)"), SQLITE_OK);
+    }
+    auto store = SqliteKeyValueStore::Open(path);
+    ASSERT_NE(dynamic_cast<SqliteKeyValueStore*>(store.get()), nullptr);
+    EXPECT_EQ(CorruptCopies(folder).size(), 1u);
+    const auto coins = [&](KeyValueStore& s) {
+        return GetParam().keepsText ? s.GetString("Coins") : std::to_string(s.GetInt("Coins"));
+    };
+    EXPECT_EQ(coins(*store), "321");
+    store->SetFloat("StrongWallExtra", 0.25f);
+    store->SetString("Name", "007");
+    store->SetInt("coins", 5);  // keys compare byte for byte
+    store.reset();
+    EXPECT_EQ(log.ErrorCount(), 1);  // the move, nothing after it
+
+    log.Clear();
+    auto reopened = SqliteKeyValueStore::Open(path);
+    EXPECT_EQ(coins(*reopened), "321");
+    EXPECT_EQ(reopened->GetFloat("StrongWallExtra"), 0.25f);
+    EXPECT_EQ(reopened->GetString("Name"), "007");
+    EXPECT_EQ(reopened->GetInt("coins"), 5);
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_EQ(CorruptCopies(folder).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Variants, SqliteTableShapeTest,
+    ::testing::Values(
+        TableVariant{"IntegerValue",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value INTEGER) STRICT, WITHOUT ROWID"},
+        TableVariant{"TextValue",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT) STRICT, WITHOUT ROWID",
+                     true},
+        TableVariant{"CheckedValue",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY CHECK (typeof(value) = "
+                     "'integer')) STRICT, WITHOUT ROWID"},
+        TableVariant{"CaselessKey",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY COLLATE NOCASE, value ANY) STRICT, "
+                     "WITHOUT ROWID"},
+        TableVariant{"ExtraColumn",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY, extra INT) STRICT, "
+                     "WITHOUT ROWID"},
+        TableVariant{"RowidTable", "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY) STRICT"},
+        TableVariant{"RefusingTrigger",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+                     "CREATE TRIGGER no_floats BEFORE INSERT ON kv WHEN typeof(NEW.value) = "
+                     "'real' BEGIN SELECT RAISE(ABORT, 'no floats'); END"},
+        TableVariant{"UniqueValueIndex",
+                     "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+                     "CREATE UNIQUE INDEX kv_value ON kv (value)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- damaged pages ---------------------------------------------------------------------------
+
+struct PageDamage {
+    const char* name;
+    // The page to overwrite, from the file's own page list (dbstat) of the table.
+    const char* page;
+    bool entriesOnItAreLost;
+};
+void PrintTo(const PageDamage& damage, std::ostream* out) {
+    *out << damage.name;
+}
+
+class SqliteDamagedPageTest : public SqliteKeyValueStoreTest,
+                              public ::testing::WithParamInterface<PageDamage> {
+protected:
+    static constexpr int kEntries = 400;
+    static std::string Key(int i) { return "key" + std::to_string(1000 + i); }
+    static std::string Text(int i) { return std::string(60 + i % 7, 'a' + i % 26); }
+};
+
+TEST_P(SqliteDamagedPageTest, EveryEntryStillReadableIsCarriedOver) {
+    {
+        auto store = SqliteKeyValueStore::Open(path);
+        for (int i = 0; i < kEntries; ++i) {
+            if (i % 3 == 0) store->SetInt(Key(i), i - 200);
+            if (i % 3 == 1) store->SetFloat(Key(i), i / 4.0f);
+            if (i % 3 == 2) store->SetString(Key(i), Text(i));
+        }
+        store->SetString("long", std::string(20000, 'L'));  // spans overflow pages
+    }
+    int page = 0;
+    int cellsOnPage = 0;
+    {
+        RawConnection raw(path);
+        const std::string row = raw.Text(GetParam().page);
+        ASSERT_FALSE(row.empty());
+        page = std::stoi(row.substr(0, row.find(' ')));
+        cellsOnPage = GetParam().entriesOnItAreLost ? std::stoi(row.substr(row.find(' ') + 1)) : 0;
+        ASSERT_LT(cellsOnPage, kEntries / 3);  // one page of several
+    }
+    std::string bytes = ReadBytes(path);
+    ASSERT_GE(bytes.size(), static_cast<std::size_t>(page) * 4096);
+    for (std::size_t i = (page - 1) * 4096u; i < page * 4096u; ++i)
+        bytes[i] = static_cast<char>(0x5a ^ (i * 31));
+    WriteBytes(path, bytes);
+
+    auto store = SqliteKeyValueStore::Open(path);
+    ASSERT_NE(dynamic_cast<SqliteKeyValueStore*>(store.get()), nullptr);
+    EXPECT_EQ(CorruptCopies(folder).size(), 1u);
+    EXPECT_GE(log.ErrorCount(), 1);
+    store.reset();
+    auto carried = SqliteKeyValueStore::Open(path);  // the new file holds them
+
+    int found = 0;
+    for (int i = 0; i < kEntries; ++i) {
+        if (!carried->HasKey(Key(i))) continue;
+        ++found;
+        SCOPED_TRACE(Key(i));
+        if (i % 3 == 0) {
+            EXPECT_EQ(carried->GetInt(Key(i)), i - 200);
+        } else if (i % 3 == 1) {
+            EXPECT_EQ(carried->GetFloat(Key(i)), i / 4.0f);
+        } else {
+            EXPECT_EQ(carried->GetString(Key(i)), Text(i));
+        }
+    }
+    EXPECT_EQ(found, kEntries - cellsOnPage);
+    if (carried->HasKey("long")) {
+        EXPECT_EQ(carried->GetString("long"), std::string(20000, 'L'));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, SqliteDamagedPageTest,
+    ::testing::Values(
+        PageDamage{"LeafInTheMiddle",
+                   "SELECT pageno || ' ' || ncell FROM dbstat WHERE name = 'kv' AND pagetype = "
+                   "'leaf' ORDER BY pageno LIMIT 1 OFFSET 1",
+                   true},
+        PageDamage{"Root",
+                   "SELECT pageno || ' ' || ncell FROM dbstat WHERE name = 'kv' AND path = '/'",
+                   true},
+        PageDamage{"FirstPage", "SELECT '1 0'", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // Root may write files whatever their mode: then these cases cannot be set up.
 bool CanStillWrite(const std::string& path) {
     const int fd = open(path.c_str(), O_WRONLY);
@@ -444,27 +602,128 @@ TEST_F(SqliteKeyValueStoreTest, WriteProtectedFolderIsLeftAloneAndTheRunGoesOnIn
     EXPECT_EQ(SqliteKeyValueStore::Open(path)->GetInt("Coins"), 321);
 }
 
-TEST_F(SqliteKeyValueStoreTest, LockedFileIsKeptAndTheRunGoesOnInMemory) {
+TEST_F(SqliteKeyValueStoreTest, FileLockedAtStartIsReadAndWrittenOnceItFrees) {
     WriteSave();
     RawConnection other(path);
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE; UPDATE kv SET value = 999 WHERE key = 'Coins'"),
               SQLITE_OK);
 
     auto store = SqliteKeyValueStore::Open(path);
-    EXPECT_TRUE(log.Contains(path));
-    EXPECT_GE(log.ErrorCount(), 1);
+    auto* sqlite = dynamic_cast<SqliteKeyValueStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
     EXPECT_EQ(store->GetInt("Coins"), 321);  // committed value, not the pending one
     EXPECT_EQ(store->GetString("Name"), "007");
     store->SetInt("Coins", 5);
     EXPECT_EQ(store->GetInt("Coins"), 5);
-    store.reset();
+    EXPECT_FALSE(sqlite->Flush());
+    EXPECT_EQ(log.Count("busy"), 1);
+    EXPECT_EQ(log.ErrorCount(), 0);
 
     ASSERT_EQ(other.Exec("ROLLBACK"), SQLITE_OK);
+    EXPECT_TRUE(sqlite->Flush());
+    EXPECT_EQ(sqlite->PendingCount(), 0u);
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Coins'"), "5");
+    store.reset();
     EXPECT_TRUE(CorruptCopies(folder).empty());
-    EXPECT_EQ(SqliteKeyValueStore::Open(path)->GetInt("Coins"), 321);
+    EXPECT_EQ(SqliteKeyValueStore::Open(path)->GetInt("Coins"), 5);
 }
 
-TEST_F(SqliteKeyValueStoreTest, LockTakenDuringTheRunMovesTheRunIntoMemory) {
+// Another program holds the write lock for a while during the run: nothing acknowledged is lost,
+// later changes win over earlier ones, and the log says so once.
+TEST_F(SqliteKeyValueStoreTest, ChangesMadeWhileLockedAreKeptInOrderAndWrittenWhenItFrees) {
+    WriteSave();
+    auto store = SqliteKeyValueStore::Open(path);
+    auto* sqlite = dynamic_cast<SqliteKeyValueStore*>(store.get());
+    ASSERT_NE(sqlite, nullptr);
+    store->SetInt("Kept", 1);
+    RawConnection other(path);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+
+    for (int coins = 1; coins <= 300; ++coins) store->SetInt("Coins", coins);
+    store->SetFloat("Kept", 2.5f);  // another type for the same key
+    store->DeleteKey("Name");
+    store->SetString("Late", "x");
+    store->DeleteAll();
+    store->SetInt("LevelReached", 4);
+    store->SetString("Name", "008");
+    store->DeleteKey("Late");
+    store->SetInt("Coins", 301);
+
+    EXPECT_FALSE(sqlite->IsDetached());
+    EXPECT_EQ(store->GetInt("Coins"), 301);
+    EXPECT_EQ(store->GetString("Name"), "008");
+    EXPECT_FALSE(store->HasKey("Kept"));  // erased after it was written
+    EXPECT_FALSE(store->HasKey("Late"));
+    EXPECT_EQ(store->GetInt("LevelReached"), 4);
+    EXPECT_EQ(store->GetFloat("Coins", -1.0f), -1.0f);
+    EXPECT_FALSE(sqlite->Flush());
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Coins'"), "321");  // not yet
+
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_TRUE(sqlite->Flush());
+    EXPECT_EQ(log.Count("busy"), 1);
+    EXPECT_EQ(log.ErrorCount(), 0);
+
+    // The lock comes back: a write still reaches the file once it frees, also on closing.
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    store->SetInt("Stars", 3);
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    store.reset();
+    EXPECT_EQ(log.Count("busy"), 1);
+    EXPECT_EQ(log.ErrorCount(), 0);
+
+    auto reopened = SqliteKeyValueStore::Open(path);
+    EXPECT_EQ(reopened->GetInt("Coins"), 301);
+    EXPECT_EQ(reopened->GetString("Name"), "008");
+    EXPECT_EQ(reopened->GetInt("LevelReached"), 4);
+    EXPECT_EQ(reopened->GetInt("Stars"), 3);
+    EXPECT_FALSE(reopened->HasKey("Kept"));
+    EXPECT_FALSE(reopened->HasKey("Late"));
+}
+
+TEST_F(SqliteKeyValueStoreTest, ChangesStillLockedWhenTheStoreClosesAreReportedLost) {
+    WriteSave();
+    auto store = SqliteKeyValueStore::Open(path);
+    RawConnection other(path);
+    ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
+    store->SetInt("Coins", 50);
+    store.reset();
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("lost"));
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+}
+
+TEST_F(SqliteKeyValueStoreTest, ASecondStoreOnTheSameFileIsRefused) {
+    auto first = SqliteKeyValueStore::Open(path);
+    ASSERT_NE(first, nullptr);
+    first->SetInt("Coins", 12);
+
+    EXPECT_EQ(SqliteKeyValueStore::Open(path), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.Contains("in use"));
+    EXPECT_TRUE(log.Contains(path));
+    EXPECT_EQ(first->GetInt("Coins"), 12);  // the first one is untouched
+    first->SetInt("Coins", 13);
+
+    first.reset();
+    auto next = SqliteKeyValueStore::Open(path);  // free again once the first has closed
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->GetInt("Coins"), 13);
+}
+
+#if GTEST_HAS_DEATH_TEST
+TEST_F(SqliteKeyValueStoreTest, ASecondProcessOnTheSameFileIsRefused) {
+    auto first = SqliteKeyValueStore::Open(path);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EXIT(std::_Exit(SqliteKeyValueStore::Open(path) == nullptr ? 3 : 0),
+                ::testing::ExitedWithCode(3), "");
+    first.reset();
+    EXPECT_EXIT(std::_Exit(SqliteKeyValueStore::Open(path) == nullptr ? 3 : 0),
+                ::testing::ExitedWithCode(0), "");
+}
+#endif
+
+TEST_F(SqliteKeyValueStoreTest, LockTakenForGoodMovesNothingIntoMemory) {
     WriteSave();
     auto store = SqliteKeyValueStore::Open(path);
     auto* sqlite = dynamic_cast<SqliteKeyValueStore*>(store.get());
@@ -473,18 +732,18 @@ TEST_F(SqliteKeyValueStoreTest, LockTakenDuringTheRunMovesTheRunIntoMemory) {
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
 
     store->SetInt("Coins", 50);
-    EXPECT_TRUE(sqlite->IsDetached());
-    EXPECT_TRUE(log.Contains(path));
+    EXPECT_FALSE(sqlite->IsDetached());
     EXPECT_EQ(store->GetInt("Coins"), 50);
-    EXPECT_EQ(store->GetString("Name"), "007");  // earlier entries came along
+    EXPECT_EQ(store->GetString("Name"), "007");  // earlier entries still read from the file
     store->DeleteAll();
     EXPECT_FALSE(store->HasKey("Name"));
+    EXPECT_EQ(sqlite->PendingCount(), 1u);  // one erase stands for everything before it
+    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
     store.reset();
 
-    ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
     auto reopened = SqliteKeyValueStore::Open(path);
-    EXPECT_EQ(reopened->GetInt("Coins"), 321);
-    EXPECT_EQ(reopened->GetString("Name"), "007");
+    EXPECT_FALSE(reopened->HasKey("Coins"));
+    EXPECT_FALSE(reopened->HasKey("Name"));
 }
 
 }  // namespace
