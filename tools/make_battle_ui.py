@@ -138,10 +138,12 @@ def build():
                                image("ui_marker_dot", raycast=False)], active=False),
                 obj("Label", [rect((0, 0.5), None, (1, 0.5), (-8, 0), (180, 40))] +
                     text("Speed x1", 22, "Display", align="MiddleRight")),
-                obj("Hint", [rect((0, 0.5), None, (1, 0.5), (-10, 40), (220, 70))], [
-                    obj("Pointer", [rect((1, 0), None, (1, 0), (0, -10), (90, 90)),
+                # Above the label, clear of it: the arrow's tip rests by the button's top-left
+                # corner and points at it; the tip text sits at the arrow's tail.
+                obj("Hint", [rect((0, 1), None, (1, 0), (-6, 4), (310, 80))], [
+                    obj("Pointer", [rect((1, 0), None, (1, 0), (0, 0), (72, 72)),
                                     image("ui_hint_pointer", raycast=False)]),
-                    obj("Tip", [rect((0, 1), None, (0, 1), (-40, 10), (220, 40))] +
+                    obj("Tip", [rect((1, 1), None, (1, 1), (-76, 0), (234, 40))] +
                         text("", 20, "Display", "#ffeb04ff", "MiddleRight", key="SpeedHint"))],
                     active=False)]),
         round_button("SoundButton", "ui_btn_sound_on", (-24, -298), button(root, "TurnSound")),
@@ -223,7 +225,18 @@ def build():
             "soundImageOn": "ui_btn_sound_on", "soundImageOff": "ui_btn_sound_off",
             "musicImageOn": "ui_btn_music_on", "musicImageOff": "ui_btn_music_off",
             "slider": ref("Loading/Bar"), "progressText": ref("Loading/Percent")}
-    tree = obj(root, [{"type": "Canvas", "sortingOrder": 10}, rect((0, 0), (1, 1)), menu,
+    # Arranges the HUD, the buttons and the panels for the screen's shape (see BattleLayout).
+    layout = {"type": "BattleLayout", "health": ref("UI/HUD/Health"),
+              "healthFill": ref("UI/HUD/Health/Area"), "levelName": ref("UI/HUD/LevelName"),
+              "wave": ref("UI/HUD/Wave"), "waveFill": ref("UI/HUD/Wave/Area"),
+              "waveLabel": ref("UI/HUD/WaveLabel"), "exp": ref("UI/HUD/Exp"),
+              "coins": ref("UI/HUD/Coins"), "pauseButton": ref("UI/PauseButton"),
+              "speedButton": ref("UI/SpeedButton"), "soundButton": ref("UI/SoundButton"),
+              "musicButton": ref("UI/MusicButton"), "helpButton": ref("UI/HelpButton"),
+              "panels": [ref("Start/Banner"), ref("Start/Level"), ref("Pause/Panel"),
+                         ref("Help/Panel"), ref("Victory/Panel"), ref("Fail/Panel"),
+                         ref("Loading/Bar")]}
+    tree = obj(root, [{"type": "Canvas", "sortingOrder": 10}, rect((0, 0), (1, 1)), menu, layout,
                       {"type": "FloatingTextManager", "FloatingText": {"prefab": "FloatingText"}}],
                [ui, start, pause, helper, victory, fail, loading])
     # Bars name their fill relative to themselves; make those paths absolute.

@@ -5,8 +5,11 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/routine/Routine.h"
 #include "game/battle/GameManager.h"
@@ -57,6 +60,7 @@ void TheFortrest::TakeDamage(float damage, Vector2, Vector2, GameObject*, BODYPA
         if (GameManager::Instance) GameManager::Instance->GameOver();
     } else {
         if (ShakeCoDo) StopCoroutine(ShakeCoDo);
+        FindRiders();
         ShakeCoDo = StartCoroutine(Shake(shakeTime));
     }
     const int pictures = static_cast<int>(stateFortrestSprites.size());
@@ -75,12 +79,45 @@ Routine TheFortrest::Shake(float duration) {
     float counter = 0.0f;
     while (counter < duration) {
         const float offset = std::sin(Time::time() * speed) * amount;
-        transform().SetPosition({shakeX ? startingPos.x + offset : startingPos.x,
-                                 shakeY ? startingPos.y + offset : startingPos.y, 0.0f});
+        MoveTo({shakeX ? startingPos.x + offset : startingPos.x,
+                shakeY ? startingPos.y + offset : startingPos.y, 0.0f});
         co_await NextFrame();
         counter += Time::deltaTime();
     }
-    transform().SetPosition({startingPos.x, startingPos.y, 0.0f});
+    MoveTo({startingPos.x, startingPos.y, 0.0f});
+}
+
+void TheFortrest::MoveTo(Vector3 position) {
+    const Vector3 step = position - transform().position();
+    transform().SetPosition(position);
+    for (const Ref<GameObject>& rider : riders)
+        if (GameObject* o = rider.Get())
+            o->transform().SetPosition(o->transform().position() + step);
+}
+
+bool TheFortrest::StandsOnTheWall(const GameObject& object) const {
+    static const int playerLayer = LayerMask::NameToLayer("Player");
+    if (object.layer != playerLayer || &object == gameObjectPtr()) return false;
+    const Vector3 wall = transform().position();
+    Vector2 centre{wall.x, wall.y};
+    Vector2 half{0.5f, 0.5f};
+    if (const auto* box = GetComponent<BoxCollider2D>()) {
+        const Vector3 scale = transform().lossyScale();
+        centre = centre + Vector2(box->offset().x * scale.x, box->offset().y * scale.y);
+        half =
+            Vector2(box->size().x * std::fabs(scale.x), box->size().y * std::fabs(scale.y)) * 0.5f;
+    }
+    const Vector3 p = object.transform().position();
+    return std::fabs(p.x - centre.x) <= half.x && p.y >= centre.y &&
+           p.y <= centre.y + half.y * 2.0f;
+}
+
+void TheFortrest::FindRiders() {
+    riders.clear();
+    roots.clear();
+    gameObject().scene()->GetRootGameObjects(roots);
+    for (GameObject* o : roots)
+        if (o->activeInHierarchy() && StandsOnTheWall(*o)) riders.emplace_back(o);
 }
 
 void TheFortrest::Reflect(Fields& f) {

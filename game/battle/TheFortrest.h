@@ -17,7 +17,8 @@ class SpriteRenderer;
 
 // The wall the player defends: its health comes from the stage bought in the shop plus a saved
 // bonus; every hit shows its number, updates the HUD, shakes the wall and swaps its picture.
-// At zero health the battle is lost.
+// At zero health the battle is lost. What stands on the wall shakes with it, so the archers never
+// hang in the air beside it.
 class TheFortrest final : public Component, public ICanTakeDamage {
 public:
     std::vector<FortrestLevel> fortrestLevels;
@@ -41,14 +42,23 @@ public:
     void Start() override;
     void Reflect(Fields& f) override;
 
+    // Whatever stands on the wall (the archers) moves with it: true for an object of the
+    // "Player" layer above the middle of the wall's box, within its width.
+    bool StandsOnTheWall(const GameObject& object) const;
+
 private:
     Routine Shake(float duration);
     void ShowPicture(int index);
+    // Sets the wall's position and carries what stands on it along.
+    void MoveTo(Vector3 position);
+    void FindRiders();
 
     std::vector<std::shared_ptr<Sprite>> stateFortrestSprites;
     Vector2 startingPos;
     RoutineHandle ShakeCoDo;
     int shownPicture = 0;
+    std::vector<Ref<GameObject>> riders;  // found when a shake starts
+    std::vector<GameObject*> roots;       // kept to search without allocating
 };
 
 }  // namespace parapet

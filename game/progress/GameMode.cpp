@@ -1,8 +1,8 @@
 #include "game/progress/GameMode.h"
 
 #include <cstdio>
+#include <string_view>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -12,6 +12,7 @@
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/PerformanceOverlay.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Engine.h"
 #include "game/progress/GlobalValue.h"
 
 namespace parapet {
@@ -26,6 +27,22 @@ void GameMode::Awake() {
     }
     Instance = this;
     SceneManager::DontDestroyOnLoad(&gameObject());
+    LoadSoundSwitches();
+}
+
+namespace {
+constexpr std::string_view kIsSound = "isSound";
+constexpr std::string_view kIsMusic = "isMusic";
+}  // namespace
+
+void GameMode::LoadSoundSwitches() {
+    GlobalValue::isSound = PlayerPrefs::GetInt(kIsSound, 1) != 0;
+    GlobalValue::isMusic = PlayerPrefs::GetInt(kIsMusic, 1) != 0;
+}
+
+void GameMode::SaveSoundSwitches() {
+    PlayerPrefs::SetInt(kIsSound, GlobalValue::isSound ? 1 : 0);
+    PlayerPrefs::SetInt(kIsMusic, GlobalValue::isMusic ? 1 : 0);
 }
 
 void GameMode::Start() {

@@ -32,6 +32,12 @@ public:
     // Deletes every saved entry and goes back to the first scene.
     void ResetDATA();
 
+    // The sound and music switches (GlobalValue::isSound, isMusic) are kept in the saved
+    // settings, under "isSound" and "isMusic" (1 on, 0 off; on when absent), so a start of the
+    // program begins with the player's choice. The first GameMode of a run reads them.
+    static void LoadSoundSwitches();
+    static void SaveSoundSwitches();
+
     // The overlay's two lines (frame time and rate; resolution), at the overlay's size and
     // colour for this screen. Shared with FPSDisplay.
     static void DrawOverlay(float smoothedDeltaTime);

@@ -12,6 +12,9 @@ class FixedCamera final : public Component {
 public:
     float fixedWidth = 0.0f;        // visible half-width, world units
     float orthographicSize = 3.8f;  // design half-height that goes with the design resolution
+    // The least half-height shown, whatever the width (0: none). A scene sets what its ground
+    // and wall need, so a very wide screen shows more width instead of cutting them.
+    float minimumOrthographicSize = 0.0f;
 
     void Awake() override;
     void Start() override;
@@ -20,6 +23,7 @@ public:
 
 private:
     bool Apply();
+    float SizeFor(float aspect) const;
 
     bool applied = false;
     float appliedAspect = 0.0f;

@@ -1,6 +1,7 @@
 // The component types of this folder, by the names scene data uses.
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
+#include "game/ui/battle/BattleLayout.h"
 #include "game/ui/battle/FloatingText.h"
 #include "game/ui/battle/FloatingTextManager.h"
 #include "game/ui/battle/FloatingTextMotion.h"
@@ -23,6 +24,7 @@ void RegisterBattleUiComponents(ComponentRegistry& registry) {
     registry.Register<FloatingTextMotion>("FloatingTextMotion");
     registry.Register<PopIn>("PopIn");
     registry.Register<LevelNumberLabel>("LevelNumberLabel");
+    registry.Register<BattleLayout>("BattleLayout");
 }
 
 }  // namespace parapet

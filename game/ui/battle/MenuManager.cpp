@@ -17,6 +17,7 @@
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
 #include "game/battle/GameManager.h"
+#include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
 #include "game/ui/battle/ShowObject.h"
 #include "game/ui/battle/UI_UI.h"
@@ -80,12 +81,14 @@ void MenuManager::OpenHelper(bool open) {
 
 void MenuManager::TurnSound() {
     GlobalValue::isSound = !GlobalValue::isSound;
+    GameMode::SaveSoundSwitches();
     ShowSwitchIcons();
     SoundManager::SoundVolume(GlobalValue::isSound ? 1.0f : 0.0f);
 }
 
 void MenuManager::TurnMusic() {
     GlobalValue::isMusic = !GlobalValue::isMusic;
+    GameMode::SaveSoundSwitches();
     ShowSwitchIcons();
     if (SoundManager::Instance)
         SoundManager::MusicVolume(GlobalValue::isMusic ? SoundManager::Instance->musicsGameVolume
@@ -157,8 +160,25 @@ bool MenuManager::InBattle() const {
 }
 
 void MenuManager::Update() {
-    // Esc toggles the same pause as the pause button, during the battle only.
-    if (Input::GetKeyDown(KeyCode::Escape) && InBattle()) Pause();
+    if (Input::GetKeyDown(KeyCode::Escape) && InBattle()) Back();
+}
+
+bool MenuManager::IsShown(const Ref<GameObject>& panel) {
+    const GameObject* o = panel.Get();
+    return o && o->activeSelf();
+}
+
+void MenuManager::Back() {
+    // The help panel lies over the pause panel: Esc closes it alone and the battle stays paused
+    // until the last panel is closed.
+    if (IsShown(HelperUI)) {
+        SoundManager::Click();
+        ShowObject(HelperUI, false);
+        if (!IsShown(PauseUI) && Time::timeScale() == 0.0f) Pause();
+        return;
+    }
+    // Otherwise the same toggle as the pause and resume buttons.
+    Pause();
 }
 
 void MenuManager::OnApplicationPause(bool paused) {

@@ -18,7 +18,8 @@ class UI_UI;
 
 // The battle's screen interface around the fight: the start banner that starts the battle, the
 // pause and help panels, the sound and music switches, the victory and game-over panels and the
-// loading panel. Also pauses the battle when the game loses focus, and on Esc.
+// loading panel. Also pauses the battle when the game loses focus; Esc closes the top panel or
+// pauses.
 class MenuManager final : public Component, public IListener {
 public:
     static inline MenuManager* Instance = nullptr;
@@ -76,6 +77,9 @@ private:
     Routine Loading(std::string sceneName);
     void ShowSwitchIcons();
     bool InBattle() const;
+    // Esc: closes the top panel; the battle resumes once none is left open.
+    void Back();
+    static bool IsShown(const Ref<GameObject>& panel);
 
     Ref<UI_UI> uiControl;
     float currentTimeScale = 0.0f;

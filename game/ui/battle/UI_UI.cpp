@@ -5,6 +5,7 @@
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameManager.h"
@@ -44,10 +45,15 @@ void UI_UI::Update() {
     if (Slider* s = enemyWavePercentSlider.Get())
         s->SetValue(Mathf::Lerp(s->value(), enemyWaveValue, step));
     // The labels change only when their numbers do, so a steady frame builds no strings.
-    const int coins = GlobalValue::SavedCoins();
-    if (Text* t = coinTxt.Get(); t && coins != shownCoins) {
-        t->text = std::to_string(coins);
-        shownCoins = coins;
+    // The balance is read again only when the saved progress has changed since the last read:
+    // a store lookup every frame costs a query and an allocation.
+    if (const uint64_t version = PlayerPrefs::Version(); version != coinsVersion) {
+        coinsVersion = version;
+        const int coins = GlobalValue::SavedCoins();
+        if (Text* t = coinTxt.Get(); t && coins != shownCoins) {
+            t->text = std::to_string(coins);
+            shownCoins = coins;
+        }
     }
     const int exp = GameManager::Instance ? GameManager::Instance->currentExp : shownExp;
     if (Text* t = expTxt.Get(); t && exp != shownExp) {

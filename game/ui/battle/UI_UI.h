@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -36,6 +37,7 @@ private:
     float healthValue = 1.0f;
     float enemyWaveValue = 0.0f;
     int shownCoins = INT_MIN;
+    uint64_t coinsVersion = UINT64_MAX;  // PlayerPrefs::Version() when the coins were last read
     int shownExp = INT_MIN;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -106,6 +107,49 @@ TEST_F(FortressTest, ANewHitRestartsTheShake) {
     StepSeconds(0.1);
     EXPECT_FLOAT_EQ(fortress->transform().position().x, restX);
     EXPECT_FLOAT_EQ(fortress->transform().position().y, -1.0f);
+}
+
+// The archers stand on the wall: when it shakes they shake with it instead of hanging in the air
+// beside it, and they are back in their places when it stops. Nothing else moves.
+TEST_F(FortressTest, WhatStandsOnTheWallMovesWithIt) {
+    std::string battle = kBattle;
+    battle.insert(battle.rfind("\n]}"), R"(,
+      {"name": "Archer", "layer": "Player", "position": [-5.5, 2.4]},
+      {"name": "Shooter", "layer": "Player", "position": [-4.3, 2.4]},
+      {"name": "Passer", "layer": "Player", "position": [-1, -1]},
+      {"name": "Enemy", "layer": "Enemy", "position": [-4, 2.4]})");
+    battle.insert(battle.find(R"({"type": "TheFortrest")"),
+                  R"({"type": "BoxCollider2D", "size": [2.4, 4.0], "offset": [0, 2.0]}, )");
+    GlobalValue::UpgradeStrongWall(0);
+    ASSERT_TRUE(LoadScene(battle));
+    fortress = scene().FindObjectOfType<TheFortrest>();
+    Step();
+    GameObject* archer = scene().Find("Archer");
+    GameObject* shooter = scene().Find("Shooter");
+    GameObject* passer = scene().Find("Passer");
+    GameObject* enemy = scene().Find("Enemy");
+    EXPECT_TRUE(fortress->StandsOnTheWall(*archer));
+    EXPECT_TRUE(fortress->StandsOnTheWall(*shooter));
+    EXPECT_FALSE(fortress->StandsOnTheWall(*passer));  // on the ground beside it
+    EXPECT_FALSE(fortress->StandsOnTheWall(*enemy));
+    const auto x = [](GameObject* o) { return o->transform().position().x; };
+
+    const float wallAt = x(fortress->gameObjectPtr());
+    Hit(10);
+    bool moved = false;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        const float wall = x(fortress->gameObjectPtr());
+        moved = moved || wall != wallAt;
+        EXPECT_NEAR(x(archer) - wall, -0.5f, 1e-4f) << "frame " << frame;
+        EXPECT_NEAR(x(shooter) - wall, 0.7f, 1e-4f) << "frame " << frame;
+        EXPECT_FLOAT_EQ(x(passer), -1.0f);
+        EXPECT_FLOAT_EQ(x(enemy), -4.0f);
+    }
+    EXPECT_TRUE(moved);
+    EXPECT_FLOAT_EQ(x(fortress->gameObjectPtr()), wallAt);
+    EXPECT_FLOAT_EQ(x(archer), -5.5f);
+    EXPECT_FLOAT_EQ(archer->transform().position().y, 2.4f);
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/platform/SqliteKeyValueStore.h"
 #include "engine/render/PerformanceOverlay.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
+#include "game/ui/battle/MenuManager.h"
 
 namespace parapet {
 namespace {
@@ -147,6 +152,60 @@ TEST_F(GameModeTest, ReloadingTheFirstSceneKeepsOneSettingsObject) {
     eng->scenes().persistent().FindObjectsOfType(all, true);
     SceneManager::GetActiveScene().FindObjectsOfType(all, true);
     EXPECT_EQ(all.size(), 1u);
+}
+
+// Two starts of the program on one save file: the switches set in the first are there in the
+// second.
+TEST(GameModeSoundSwitchTest, SwitchesAreKeptAcrossStarts) {
+    Log::SetStderrEnabled(false);
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("parapet-switches-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    const std::string path = (folder / "save.db").string();
+    constexpr const char* kScene = R"({"objects": [
+        {"name": "Settings", "components": [{"type": "GameMode", "showInfor": false}]},
+        {"name": "Menu", "components": [{"type": "Canvas"}, {"type": "RectTransform"},
+          {"type": "MenuManager"}]}]})";
+    const auto start = [&] {
+        GlobalValue::ResetRunValues();  // what a new start of the program begins with
+        EngineConfig config;
+        config.contentRoot =
+            std::string(PARAPET_SOURCE_DIR) + "/tests/game/progress/fixtures/content";
+        config.store = SqliteKeyValueStore::Open(path);
+        auto engine = std::make_unique<Engine>(std::move(config));
+        RegisterGameComponents(engine->components());
+        EXPECT_TRUE(engine->scenes().LoadFromText("Test", kScene));
+        return engine;
+    };
+    struct Case {
+        bool turnSound;
+        bool turnMusic;
+        bool soundAfter;
+        bool musicAfter;
+    };
+    for (const Case c : {Case{false, true, true, false}, Case{true, false, false, false},
+                         Case{true, true, true, true}, Case{false, false, true, true}}) {
+        {
+            auto engine = start();
+            ASSERT_NE(MenuManager::Instance, nullptr);
+            if (c.turnSound) MenuManager::Instance->TurnSound();
+            if (c.turnMusic) MenuManager::Instance->TurnMusic();
+        }
+        auto engine = start();
+        EXPECT_EQ(GlobalValue::isSound, c.soundAfter);
+        EXPECT_EQ(GlobalValue::isMusic, c.musicAfter);
+    }
+    {
+        auto engine = start();
+        GameMode::Instance->ResetDATA();  // erasing the save turns both on again
+    }
+    auto engine = start();
+    EXPECT_TRUE(GlobalValue::isSound);
+    EXPECT_TRUE(GlobalValue::isMusic);
+    engine.reset();
+    GlobalValue::ResetRunValues();
+    std::filesystem::remove_all(folder);
+    Log::SetStderrEnabled(true);
 }
 
 }  // namespace

@@ -57,6 +57,29 @@ TEST_F(CameraSceneryTest, FixedCameraKeepsTheDesignWidthOnEveryScreen) {
     EXPECT_NEAR(cam->orthographicSize, 3.8f * 1280.0f / 1600.0f, 1e-4);
 }
 
+// A very wide screen would cut the ground off at the design width: the scene's least height
+// holds there, and the width grows instead. Ordinary screens keep the design width.
+TEST_F(CameraSceneryTest, FixedCameraKeepsTheSceneHeightItNeedsOnVeryWideScreens) {
+    Create("Settings")->AddComponent<GameMode>();
+    SetScreen(1280, 720);
+    Camera* cam = MainCamera(5.0f);
+    auto* fixed = cam->gameObject().AddComponent<FixedCamera>();
+    fixed->minimumOrthographicSize = 2.8f;
+    const float designWidth = 3.8f * 1280.0f / 720.0f;
+    struct Case {
+        float w, h;
+        float size;
+    };
+    for (Case c : {Case{1280, 400, 2.8f}, Case{2560, 1080, designWidth * 1080.0f / 2560.0f},
+                   Case{720, 1280, designWidth * 1280.0f / 720.0f}, Case{1280, 720, 3.8f}}) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+        SetScreen(c.w, c.h);
+        Step();
+        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4);
+        EXPECT_GE(cam->HalfWidth(), designWidth - 1e-4);
+    }
+}
+
 TEST_F(CameraSceneryTest, WithoutGameSettingsTheCameraKeepsItsSceneSize) {
     Camera* cam = MainCamera(4.5f);
     cam->gameObject().AddComponent<FixedCamera>();

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Time.h"
+#include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -107,6 +110,73 @@ TEST_F(BattleHudTest, LabelsShowCoinsExperienceAndLevel) {
     EXPECT_EQ(Label("Coins"), "345");
     EXPECT_EQ(Label("Exp"), "77");
     EXPECT_NE(Label("Level").find(" 1"), std::string::npos);
+}
+
+// Counts the reads that reach the save; everything else goes to a store in memory.
+class CountingStore final : public KeyValueStore {
+public:
+    int GetInt(std::string_view key, int defaultValue) const override {
+        ++reads;
+        return inner.GetInt(key, defaultValue);
+    }
+    float GetFloat(std::string_view key, float defaultValue) const override {
+        ++reads;
+        return inner.GetFloat(key, defaultValue);
+    }
+    std::string GetString(std::string_view key, std::string_view defaultValue) const override {
+        ++reads;
+        return inner.GetString(key, defaultValue);
+    }
+    void SetInt(std::string_view key, int value) override {
+        Changed();
+        inner.SetInt(key, value);
+    }
+    void SetFloat(std::string_view key, float value) override {
+        Changed();
+        inner.SetFloat(key, value);
+    }
+    void SetString(std::string_view key, std::string_view value) override {
+        Changed();
+        inner.SetString(key, value);
+    }
+    bool HasKey(std::string_view key) const override {
+        ++reads;
+        return inner.HasKey(key);
+    }
+    void DeleteKey(std::string_view key) override {
+        Changed();
+        inner.DeleteKey(key);
+    }
+    void DeleteAll() override {
+        Changed();
+        inner.DeleteAll();
+    }
+
+    mutable int reads = 0;
+
+private:
+    MemoryKeyValueStore inner;
+};
+
+TEST_F(BattleHudTest, CoinsAreReadFromTheSaveOnlyWhenItChanges) {
+    CountingStore store;
+    store.SetInt("Coins", 10);
+    PlayerPrefs::SetStore(&store);
+    Step();
+    EXPECT_EQ(Label("Coins"), "10");  // another store: read again at once
+    store.reads = 0;
+    Step(120);
+    EXPECT_EQ(store.reads, 0);
+
+    GlobalValue::SavedCoins(11);  // a kill reward
+    Step();
+    EXPECT_EQ(Label("Coins"), "11");
+    store.reads = 0;
+    Step(60);
+    EXPECT_EQ(store.reads, 0);
+    PlayerPrefs::SetStore(&engine().store());
+    Step();
+    EXPECT_EQ(Label("Coins"), "200");
 }
 
 TEST_F(BattleHudTest, SpeedButtonTwiceReturnsToNormalWithTheMarkerShown) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/battle/GameLevelSetup.h"
@@ -88,6 +89,47 @@ TEST_F(BattleMenusTest, PauseKeepsARaisedSpeedAndHelpResumes) {
     menu->OpenHelper(true);  // already paused: shows help and resumes
     EXPECT_TRUE(Panel("Help").activeSelf());
     EXPECT_EQ(Time::timeScale(), 2.0f);
+}
+
+// Esc closes the panel on top; the battle runs again only once no panel is left open.
+TEST_F(BattleMenusTest, EscapeClosesTheTopPanelAndResumesOnlyWhenNoneIsLeft) {
+    StepSeconds(1.1);
+    Time::SetTimeScale(2.0f);
+    const auto escape = [&] {
+        engine().input().Queue({InputEvent::Type::KeyDown, {}, KeyCode::Escape});
+        Step();
+        engine().input().Queue({InputEvent::Type::KeyUp, {}, KeyCode::Escape});
+        Step();
+    };
+    struct After {
+        bool help;
+        bool pause;
+        float timeScale;
+    };
+    const auto expect = [&](After a, const char* when) {
+        EXPECT_EQ(Panel("Help").activeSelf(), a.help) << when;
+        EXPECT_EQ(Panel("Pause").activeSelf(), a.pause) << when;
+        EXPECT_EQ(Panel("UI").activeSelf(), !a.pause) << when;
+        EXPECT_EQ(Time::timeScale(), a.timeScale) << when;
+    };
+
+    menu->OpenHelper(true);  // the HUD's help button: help over the pause panel
+    expect({true, true, 0.0f}, "help opened");
+    escape();
+    expect({false, true, 0.0f}, "first Esc");
+    escape();
+    expect({false, false, 2.0f}, "second Esc");
+    escape();
+    expect({false, true, 0.0f}, "Esc in battle");
+    escape();
+    expect({false, false, 2.0f}, "Esc on the pause panel");
+
+    // Help opened from the pause panel resumes at once; Esc then only closes it.
+    menu->Pause();
+    menu->OpenHelper(true);
+    escape();
+    expect({false, false, 2.0f}, "Esc on help over a running battle");
+    EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
 }
 
 TEST_F(BattleMenusTest, LosingFocusPausesABattleOnce) {
