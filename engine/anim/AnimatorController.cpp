@@ -39,12 +39,10 @@ int AnimatorController::FindState(std::string_view name) const {
     return -1;
 }
 
-std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
-                                                              std::string_view label,
-                                                              const ClipLookup& clips) {
-    std::optional<json> parsed = ParseJsonObject(text, label, "a controller object");
-    if (!parsed) return nullptr;
-    json& doc = *parsed;
+namespace {
+
+std::shared_ptr<AnimatorController> ReadController(const json& doc, std::string_view label,
+                                                   const AnimatorController::ClipLookup& clips) {
     auto c = std::make_shared<AnimatorController>();
     auto list = [&](const char* field) {
         if (!doc.contains(field)) return json::array();
@@ -82,8 +80,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             const json& d = p["default"];
             if (d.is_boolean())
                 param.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-            else if (d.is_number())
-                param.defaultValue = d.get<float>();
+            else if (const std::optional<float> f = JsonFloat(d))
+                param.defaultValue = *f;
             else
                 Log::Error(where, ": field 'default': expected a number or a bool");
         }
@@ -120,8 +118,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
             }
         }
         if (s.contains("speed")) {
-            if (s["speed"].is_number())
-                state.speed = s["speed"].get<float>();
+            if (const std::optional<float> speed = JsonFloat(s["speed"]))
+                state.speed = *speed;
             else
                 Log::Error(where, ": field 'speed': expected a number");
         }
@@ -197,8 +195,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                     usable = false;
                 } else {
                     if (cj.contains("threshold")) {
-                        if (cj["threshold"].is_number())
-                            cond.threshold = cj["threshold"].get<float>();
+                        if (const std::optional<float> th = JsonFloat(cj["threshold"]))
+                            cond.threshold = *th;
                         else
                             Log::Error(where, ": conditions[", k,
                                        "]: field 'threshold': expected a number");
@@ -215,14 +213,29 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view t
                 Log::Error(where, ": field 'hasExitTime': expected a bool");
         }
         if (t.contains("exitTime")) {
-            if (t["exitTime"].is_number() && t["exitTime"].get<float>() >= 0.0f)
-                tr.exitTime = t["exitTime"].get<float>();
+            const std::optional<float> exitTime = JsonFloat(t["exitTime"]);
+            if (exitTime && *exitTime >= 0.0f)
+                tr.exitTime = *exitTime;
             else
                 Log::Error(where, ": field 'exitTime': expected a normalized time (0 or more)");
         }
         c->transitions.push_back(std::move(tr));
     }
     return c;
+}
+
+}  // namespace
+
+std::shared_ptr<AnimatorController> AnimatorController::Parse(std::string_view text,
+                                                              std::string_view label,
+                                                              const ClipLookup& clips) {
+    std::optional<json> parsed = ParseJsonObject(text, label, "a controller object");
+    if (!parsed) return nullptr;
+    std::shared_ptr<AnimatorController> controller;
+    // Every value is checked for its type before it is read; this names the file should a
+    // JSON library error get past those checks.
+    GuardJson(label, [&] { controller = ReadController(*parsed, label, clips); });
+    return controller;
 }
 
 }  // namespace parapet

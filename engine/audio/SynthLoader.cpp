@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <initializer_list>
-#include <nlohmann/json.hpp>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -12,6 +11,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/Log.h"
+#include "engine/data/JsonText.h"
 
 namespace parapet {
 
@@ -80,10 +80,9 @@ int Integer(const json& object, const std::string& path, std::string_view key, i
     const auto it = object.find(key);
     if (it == object.end()) return fallback;
     const std::string field = Join(path, key);
-    if (!it->is_number_integer()) throw RecipeError(field, "must be a whole number");
-    const long long value = it->get<long long>();
-    if (value < low || value > high) throw RecipeError(field, Range(low, high));
-    return static_cast<int>(value);
+    const std::optional<long long> value = JsonWholeNumber(*it, low, high);
+    if (!value) throw RecipeError(field, "must be a whole number " + WholeNumberRange(low, high));
+    return static_cast<int>(*value);
 }
 
 float NoteOrHertz(const json& value, const std::string& field) {
@@ -367,14 +366,9 @@ std::optional<SynthRecipe> SynthLoader::ParseRecipe(std::string_view name, const
 
 std::optional<SynthRecipe> SynthLoader::ParseRecipe(std::string_view name,
                                                     std::string_view jsonText) {
-    json root;
-    try {
-        root = json::parse(jsonText, nullptr, true, true);
-    } catch (const json::parse_error& error) {
-        Log::Error("Synth recipe '", name, "': not valid JSON: ", error.what());
-        return std::nullopt;
-    }
-    return ParseRecipe(name, root);
+    const std::optional<json> root = ParseJson(jsonText, Log::Join("Synth recipe '", name, "'"));
+    if (!root) return std::nullopt;
+    return ParseRecipe(name, *root);
 }
 
 std::shared_ptr<AudioClip> SynthLoader::FromJson(std::string_view name, std::string_view jsonText) {

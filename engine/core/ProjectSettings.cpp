@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -30,7 +30,10 @@ void ProjectSettings::Load(const std::string& path) {
     }
     std::optional<nlohmann::json> parsed = ParseJsonObject(*text, path, "an object");
     if (!parsed) return;
-    const nlohmann::json& j = *parsed;
+    GuardJson(path, [&] { Read(*parsed, path); });
+}
+
+void ProjectSettings::Read(const nlohmann::json& j, const std::string& path) {
     auto strings = [&](const char* key, auto&& each) {
         if (!j.contains(key)) return;
         const auto& list = j[key];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,9 @@ public:
     int SceneIndex(std::string_view name) const;
     int SortingLayerIndex(std::string_view name) const;
     bool HasTag(std::string_view tag) const;
+
+private:
+    void Read(const nlohmann::json& settings, const std::string& path);
 };
 
 }  // namespace parapet

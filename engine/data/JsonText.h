@@ -3,29 +3,66 @@
 // For loader files only: this brings in the whole JSON library.
 #include <nlohmann/json.hpp>
 
+#include <limits>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace parapet {
 
-// Parses data text (comments allowed) that must hold one object; logs what is wrong with the
-// label of the file and `what` the object should be, and gives nothing then.
-inline std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view label,
-                                                     std::string_view what) {
-    nlohmann::json doc;
+// The one boundary between outside data text and the loaders. The JSON library throws more than
+// syntax errors: a number too large for a double is out_of_range, get<T>() on a value of another
+// type is a type_error. Every loader reads through these, so each of those becomes a logged line
+// naming the file, object and field, and the loader goes on.
+
+// Parses data text (comments allowed). Any error is logged with the label and gives nothing.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string_view label);
+
+// As ParseJson, for text that must hold one object; `what` names what the object should be.
+std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string_view label,
+                                              std::string_view what);
+
+// The library's message without its "[json.exception.type_error.302] " tag.
+std::string JsonErrorReason(const nlohmann::json::exception& error);
+
+// Runs one step of a loader (one entry, one track, one field); a JSON library error it lets out
+// is logged as "<where>: <reason>" and gives false, so one bad item never stops the rest.
+template <class Step>
+bool GuardJson(std::string_view where, Step&& step) {
     try {
-        doc = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(label, ": not valid JSON: ", e.what());
-        return std::nullopt;
+        step();
+        return true;
+    } catch (const nlohmann::json::exception& error) {
+        Log::Error(where, ": ", JsonErrorReason(error));
+        return false;
     }
-    if (!doc.is_object()) {
-        Log::Error(label, ": expected ", what);
-        return std::nullopt;
-    }
-    return doc;
 }
+
+// The checked conversion behind every integer field: a whole number (written as an integer or
+// as a float without a fraction, "4" or "4.0") from low to high; nothing for a fraction, a number
+// out of range ("4e19" for a count) or a value that is not a number.
+std::optional<long long> JsonWholeNumber(const nlohmann::json& value, long long low,
+                                         long long high);
+
+template <class Int>
+std::optional<Int> JsonInteger(const nlohmann::json& value) {
+    static_assert(std::numeric_limits<Int>::is_integer && sizeof(Int) <= sizeof(long long));
+    long long high = std::numeric_limits<long long>::max();
+    if constexpr (!std::is_unsigned_v<Int> || sizeof(Int) < sizeof(long long))
+        high = static_cast<long long>(std::numeric_limits<Int>::max());
+    std::optional<long long> n =
+        JsonWholeNumber(value, static_cast<long long>(std::numeric_limits<Int>::min()), high);
+    if (!n) return std::nullopt;
+    return static_cast<Int>(*n);
+}
+
+// A number that fits in a float (1e39 does not); nothing for anything else.
+std::optional<float> JsonFloat(const nlohmann::json& value);
+
+// "from -2147483648 to 2147483647", for messages about integer fields.
+std::string WholeNumberRange(long long low, long long high);
 
 }  // namespace parapet

@@ -1,11 +1,13 @@
 #include "engine/data/SceneLoader.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
+#include <climits>
+#include <cstdint>
 #include <map>
+#include <set>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
@@ -14,6 +16,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ObjectCloner.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -41,13 +44,36 @@ struct BuildContext {
     std::map<std::string, std::vector<GameObject*>> byName;
     std::vector<PendingRef> refs;
     int errors = 0;
+    // Members no field asks for are errors in scenes and prefabs (a typo would pass silently);
+    // tables that translators extend warn once per member name instead.
+    SceneLoader::UnknownMembers unknownMembers = SceneLoader::UnknownMembers::Error;
+    std::set<std::string, std::less<>> warnedUnknown;
 
     template <class... A>
     void Error(const A&... parts) {
         ++errors;
         Log::Error(file, ": ", parts...);
     }
+    void Unknown(const std::string& where, const std::string& member) {
+        if (unknownMembers == SceneLoader::UnknownMembers::Error) {
+            Error(where, ": unknown field '", member, "'");
+        } else if (warnedUnknown.insert(member).second) {
+            Log::Warning(file, ": ", where, ": unknown field '", member,
+                         "' is ignored (said once per name)");
+        }
+    }
 };
+
+// The last line of defence of a build step: fields catch their own errors, so this only
+// names the object when something outside a field goes wrong, and the build goes on.
+template <class Step>
+void Guarded(BuildContext& ctx, std::string_view where, Step&& step) {
+    try {
+        step();
+    } catch (const json::exception& e) {
+        ctx.Error(where, ": ", JsonErrorReason(e));
+    }
+}
 
 const char* TypeName(const json& j) {
     switch (j.type()) {
@@ -82,82 +108,83 @@ public:
             bool known = false;
             for (std::string_view a : allowed) known |= key == a;
             for (const std::string& v : visited) known |= key == v;
-            if (!known) ctx.Error(location, ": unknown field '", key, "'");
+            if (!known) ctx.Unknown(location, key);
         }
     }
 
     void Field(std::string_view name, bool& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_boolean())
-                v = j->get<bool>();
+        Read(name, [&](const json& j) {
+            if (j.is_boolean())
+                v = j.get<bool>();
             else
-                Mistyped(name, "a bool", *j);
-        }
+                Mistyped(name, "a bool", j);
+        });
     }
     void Field(std::string_view name, int& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_number_integer())
-                v = j->get<int>();
-            else if (j->is_number_float() && j->get<double>() == static_cast<int>(j->get<double>()))
-                v = static_cast<int>(j->get<double>());
+        Read(name, [&](const json& j) {
+            if (std::optional<int> n = JsonInteger<int>(j))
+                v = *n;
             else
-                Mistyped(name, "a whole number", *j);
-        }
+                Mistyped(name, "a whole number", j, WholeNumberRange(INT_MIN, INT_MAX));
+        });
     }
     void Field(std::string_view name, float& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_number())
-                v = j->get<float>();
+        Read(name, [&](const json& j) {
+            if (std::optional<float> f = JsonFloat(j))
+                v = *f;
             else
-                Mistyped(name, "a number", *j);
-        }
+                Mistyped(name, "a number", j, "that fits a float");
+        });
     }
     void Field(std::string_view name, std::string& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_string())
-                v = j->get<std::string>();
+        Read(name, [&](const json& j) {
+            if (j.is_string())
+                v = j.get<std::string>();
             else
-                Mistyped(name, "a string", *j);
-        }
+                Mistyped(name, "a string", j);
+        });
     }
     void Field(std::string_view name, Vector2& v) override {
-        if (const json* j = Get(name)) {
+        Read(name, [&](const json& j) {
             float xyz[3] = {v.x, v.y, 0};
-            if (ReadVector(*j, xyz, 2))
+            if (ReadVector(j, xyz, 2))
                 v = {xyz[0], xyz[1]};
             else
-                Mistyped(name, "[x, y]", *j);
-        }
+                Mistyped(name, "[x, y]", j);
+        });
     }
     void Field(std::string_view name, Vector3& v) override {
-        if (const json* j = Get(name)) {
+        Read(name, [&](const json& j) {
             float xyz[3] = {v.x, v.y, v.z};
-            if (ReadVector(*j, xyz, 3))
+            if (ReadVector(j, xyz, 3))
                 v = {xyz[0], xyz[1], xyz[2]};
             else
-                Mistyped(name, "[x, y, z]", *j);
-        }
+                Mistyped(name, "[x, y, z]", j);
+        });
     }
     void Field(std::string_view name, Color& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_string()) {
-                if (!Color::FromHex(j->get<std::string>().c_str(), v))
-                    Mistyped(name, "\"#rrggbb\" or \"#rrggbbaa\"", *j);
-            } else if (j->is_array() && (j->size() == 3 || j->size() == 4) && AllNumbers(*j)) {
-                v = {(*j)[0].get<float>(), (*j)[1].get<float>(), (*j)[2].get<float>(),
-                     j->size() == 4 ? (*j)[3].get<float>() : 1.0f};
+        Read(name, [&](const json& j) {
+            float rgba[4] = {0, 0, 0, 1};
+            if (j.is_string()) {
+                if (!Color::FromHex(j.get<std::string>().c_str(), v))
+                    Mistyped(name, "\"#rrggbb\" or \"#rrggbbaa\"", j);
+            } else if (j.is_array() && (j.size() == 3 || j.size() == 4) && ReadFloats(j, rgba)) {
+                v = {rgba[0], rgba[1], rgba[2], rgba[3]};
             } else {
-                Mistyped(name, "a colour", *j);
+                Mistyped(name, "a colour", j);
             }
-        }
+        });
     }
     void Field(std::string_view name, LayerMask& v) override {
-        if (const json* j = Get(name)) {
-            if (j->is_number_integer()) {
-                v.value = j->get<uint32_t>();
-            } else if (j->is_string() || j->is_array()) {
+        Read(name, [&](const json& j) {
+            if (j.is_number()) {
+                if (std::optional<long long> bits = JsonWholeNumber(j, 0, UINT32_MAX))
+                    v.value = static_cast<uint32_t>(*bits);
+                else
+                    Mistyped(name, "layer bits", j, WholeNumberRange(0, UINT32_MAX));
+            } else if (j.is_string() || j.is_array()) {
                 LayerMask m;
-                const json list = j->is_string() ? json::array({*j}) : *j;
+                const json list = j.is_string() ? json::array({j}) : j;
                 for (const json& e : list) {
                     int layer = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>()) : -1;
                     if (layer < 0)
@@ -167,16 +194,20 @@ public:
                 }
                 v = m;
             } else {
-                Mistyped(name, "layer names or bits", *j);
+                Mistyped(name, "layer names or bits", j);
             }
-        }
+        });
     }
     void Enum(std::string_view name, int& v, std::span<const EnumName> names) override {
-        if (const json* j = Get(name)) {
-            if (j->is_number_integer()) {
-                v = j->get<int>();
-            } else if (j->is_string()) {
-                const std::string s = j->get<std::string>();
+        Read(name, [&](const json& j) {
+            if (j.is_number()) {
+                if (std::optional<int> n = JsonInteger<int>(j))
+                    v = *n;
+                else
+                    Mistyped(name, "a name or a whole number", j,
+                             WholeNumberRange(INT_MIN, INT_MAX));
+            } else if (j.is_string()) {
+                const std::string s = j.get<std::string>();
                 for (const EnumName& n : names)
                     if (s == n.name) {
                         v = n.value;
@@ -184,68 +215,70 @@ public:
                     }
                 ctx.Error(location, ": field '", name, "': unknown value \"", s, "\"");
             } else {
-                Mistyped(name, "a name or a number", *j);
+                Mistyped(name, "a name or a number", j);
             }
-        }
+        });
     }
     void Record(std::string_view name, RecordAccess& record) override {
-        const json* j = Get(name);
-        if (!j) return;
-        if (!j->is_object()) return Mistyped(name, "an object", *j);
-        JsonFieldReader nested(ctx, *j,
-                               name.empty() ? location : location + "." + std::string(name));
-        record.Visit(nested);
-        nested.ReportUnknown({});
+        Read(name, [&](const json& j) {
+            if (!j.is_object()) return Mistyped(name, "an object", j);
+            JsonFieldReader nested(ctx, j,
+                                   name.empty() ? location : location + "." + std::string(name));
+            record.Visit(nested);
+            nested.ReportUnknown({});
+        });
     }
     void Array(std::string_view name, ArrayAccess& array) override {
-        const json* j = Get(name);
-        if (!j) return;
-        if (!j->is_array()) return Mistyped(name, "an array", *j);
-        array.Resize(j->size());
-        for (size_t i = 0; i < j->size(); ++i) {
-            JsonFieldReader element(ctx, (*j)[i],
-                                    location + "." + Label(name) + "[" + std::to_string(i) + "]");
-            array.VisitElement(i, element);
-        }
+        Read(name, [&](const json& j) {
+            if (!j.is_array()) return Mistyped(name, "an array", j);
+            array.Resize(j.size());
+            for (size_t i = 0; i < j.size(); ++i) {
+                JsonFieldReader element(
+                    ctx, j[i], location + "." + Label(name) + "[" + std::to_string(i) + "]");
+                array.VisitElement(i, element);
+            }
+        });
     }
     void Reference(std::string_view name, RefBase& ref, RefResolver resolve,
                    std::string_view) override {
-        const json* j = Get(name);
-        if (!j) return;
-        if (j->is_null()) {
-            ref = RefBase();
-        } else if (j->is_object() && j->contains("ref") && (*j)["ref"].is_string()) {
-            ctx.refs.push_back(
-                {&ref, resolve, (*j)["ref"].get<std::string>(), location + "." + Label(name)});
-        } else if (j->is_object() && j->contains("prefab") && (*j)["prefab"].is_string()) {
-            const std::string prefab = (*j)["prefab"].get<std::string>();
-            GameObject* t = Engine::Current().assets().LoadTemplate(prefab);
-            if (!t) {
-                ctx.Error(location, ": field '", name, "': missing template '", prefab, "'");
-                return;
+        Read(name, [&](const json& j) {
+            const auto path = j.is_object() ? j.find("ref") : j.end();
+            const auto prefabName = j.is_object() ? j.find("prefab") : j.end();
+            if (j.is_null()) {
+                ref = RefBase();
+            } else if (path != j.end() && path->is_string()) {
+                ctx.refs.push_back(
+                    {&ref, resolve, path->get<std::string>(), location + "." + Label(name)});
+            } else if (prefabName != j.end() && prefabName->is_string()) {
+                const std::string prefab = prefabName->get<std::string>();
+                GameObject* t = Engine::Current().assets().LoadTemplate(prefab);
+                if (!t) {
+                    ctx.Error(location, ": field '", name, "': missing template '", prefab, "'");
+                    return;
+                }
+                Object* target = resolve(*t);
+                if (!target)
+                    ctx.Error(location, ": field '", name, "': template '", prefab,
+                              "' has no component of the field's type");
+                ref.SetObject(target);
+            } else {
+                Mistyped(name, "{\"ref\": path}, {\"prefab\": name} or null", j);
             }
-            Object* target = resolve(*t);
-            if (!target)
-                ctx.Error(location, ": field '", name, "': template '", prefab,
-                          "' has no component of the field's type");
-            ref.SetObject(target);
-        } else {
-            Mistyped(name, "{\"ref\": path}, {\"prefab\": name} or null", *j);
-        }
+        });
     }
     void AssetField(std::string_view name, std::shared_ptr<Asset>& asset,
                     std::string_view kind) override {
-        const json* j = Get(name);
-        if (!j) return;
-        if (j->is_null()) {
-            asset.reset();
-            return;
-        }
-        if (!j->is_string()) return Mistyped(name, "an asset name", *j);
-        const std::string assetName = j->get<std::string>();
-        asset = Engine::Current().assets().Load(kind, assetName);
-        if (!asset)
-            ctx.Error(location, ": field '", name, "': missing ", kind, " '", assetName, "'");
+        Read(name, [&](const json& j) {
+            if (j.is_null()) {
+                asset.reset();
+                return;
+            }
+            if (!j.is_string()) return Mistyped(name, "an asset name", j);
+            const std::string assetName = j.get<std::string>();
+            asset = Engine::Current().assets().Load(kind, assetName);
+            if (!asset)
+                ctx.Error(location, ": field '", name, "': missing ", kind, " '", assetName, "'");
+        });
     }
 
 private:
@@ -260,27 +293,47 @@ private:
         visited.emplace_back(name);
         return &*it;
     }
-    void Mistyped(std::string_view name, const char* expected, const json& got) {
-        ctx.Error(location, ": field '", Label(name), "': expected ", expected, ", got ",
+    // Every field is read through here: whatever the JSON library throws while one field is
+    // read is logged with the file, object and field, and the next field is read.
+    template <class ReadValue>
+    void Read(std::string_view name, ReadValue&& read) {
+        const json* j = Get(name);
+        if (!j) return;
+        try {
+            read(*j);
+        } catch (const json::exception& e) {
+            ctx.Error(location, ": field '", Label(name), "': ", JsonErrorReason(e));
+        }
+    }
+    void Mistyped(std::string_view name, const char* expected, const json& got,
+                  std::string_view range = {}) {
+        // The range matters only when a number was given: "expected a whole number from 0 to
+        // 100, got 4e+19".
+        if (!got.is_number()) range = {};
+        ctx.Error(location, ": field '", Label(name), "': expected ", expected,
+                  range.empty() ? "" : " ", range, ", got ",
                   got.is_number() ? got.dump() : std::string(TypeName(got)));
     }
-    static bool AllNumbers(const json& j) {
-        for (const json& e : j)
-            if (!e.is_number()) return false;
+    // All elements of an array as floats, or false when one is not a number that fits.
+    static bool ReadFloats(const json& j, float* out) {
+        for (size_t i = 0; i < j.size(); ++i) {
+            std::optional<float> f = JsonFloat(j[i]);
+            if (!f) return false;
+            out[i] = *f;
+        }
         return true;
     }
     static bool ReadVector(const json& j, float* out, int maxCount) {
-        if (j.is_array() && j.size() >= 2 && static_cast<int>(j.size()) <= maxCount &&
-            AllNumbers(j)) {
-            for (size_t i = 0; i < j.size(); ++i) out[i] = j[i].get<float>();
-            return true;
-        }
+        if (j.is_array() && j.size() >= 2 && static_cast<int>(j.size()) <= maxCount)
+            return ReadFloats(j, out);
         if (j.is_object() && j.contains("x") && j.contains("y")) {
             const char* keys[3] = {"x", "y", "z"};
             for (int i = 0; i < maxCount; ++i) {
-                if (!j.contains(keys[i])) continue;
-                if (!j[keys[i]].is_number()) return false;
-                out[i] = j[keys[i]].get<float>();
+                const auto it = j.find(keys[i]);
+                if (it == j.end()) continue;
+                std::optional<float> f = JsonFloat(*it);
+                if (!f) return false;
+                out[i] = *f;
             }
             return true;
         }
@@ -293,25 +346,27 @@ private:
     std::vector<std::string> visited;
 };
 
-float ReadFloat(const json& j, float fallback) {
-    return j.is_number() ? j.get<float>() : fallback;
-}
-
 void ApplyTransform(BuildContext& ctx, const std::string& where, const json& o, GameObject& go) {
     Transform& t = go.transform();
     auto vec = [&](const char* key, Vector3 v) -> Vector3 {
-        if (!o.contains(key)) return v;
-        const json& j = o[key];
-        if (j.is_number() && std::string_view(key) == "scale") {
-            float s = j.get<float>();
-            return {s, s, s};
-        }
-        if (j.is_number() && std::string_view(key) == "rotation") return {0, 0, j.get<float>()};
+        const auto it = o.find(key);
+        if (it == o.end()) return v;
+        const json& j = *it;
+        const std::optional<float> single = JsonFloat(j);
+        if (single && std::string_view(key) == "scale") return {*single, *single, *single};
+        if (single && std::string_view(key) == "rotation") return {0, 0, *single};
         if (j.is_array() && (j.size() == 2 || j.size() == 3)) {
-            return {ReadFloat(j[0], v.x), ReadFloat(j[1], v.y),
-                    j.size() == 3 ? ReadFloat(j[2], v.z) : v.z};
+            float xyz[3] = {v.x, v.y, v.z};
+            bool ok = true;
+            for (size_t i = 0; i < j.size(); ++i) {
+                const std::optional<float> f = JsonFloat(j[i]);
+                ok &= f.has_value();
+                if (f) xyz[i] = *f;
+            }
+            if (ok) return {xyz[0], xyz[1], xyz[2]};
         }
-        ctx.Error(where, ": field '", key, "': expected [x, y] or [x, y, z], got ", TypeName(j));
+        ctx.Error(where, ": field '", key, "': expected [x, y] or [x, y, z] of numbers, got ",
+                  j.is_number() ? j.dump() : std::string(TypeName(j)));
         return v;
     };
     t.SetLocalPosition(vec("position", t.localPosition()));
@@ -328,8 +383,9 @@ void ApplyHeader(BuildContext& ctx, const std::string& where, const json& o, Gam
     }
     if (o.contains("layer")) {
         const json& l = o["layer"];
-        int layer = l.is_number_integer() ? l.get<int>()
-                    : l.is_string()       ? LayerMask::NameToLayer(l.get<std::string>())
+        const std::optional<long long> index = JsonWholeNumber(l, 0, 31);
+        const int layer = index           ? static_cast<int>(*index)
+                          : l.is_string() ? LayerMask::NameToLayer(l.get<std::string>())
                                           : -1;
         if (layer < 0 || layer > 31)
             ctx.Error(where, ": field 'layer': unknown layer ", l.dump());
@@ -380,9 +436,11 @@ void BuildComponents(BuildContext& ctx, const std::string& where, const json& o,
         // Added first, so fields that live on the object (a UI element's position) have it.
         Component* added = go.AddComponent(std::move(component));
         if (!added) continue;
-        JsonFieldReader reader(ctx, c, cwhere);
-        added->Reflect(reader);
-        reader.ReportUnknown({"type", "enabled"});
+        Guarded(ctx, cwhere, [&] {
+            JsonFieldReader reader(ctx, c, cwhere);
+            added->Reflect(reader);
+            reader.ReportUnknown({"type", "enabled"});
+        });
     }
 }
 
@@ -481,14 +539,11 @@ void ResolveRefs(BuildContext& ctx) {
 }
 
 std::shared_ptr<SceneDocument> ParseText(std::string_view text, std::string_view label) {
+    std::optional<json> root = ParseJson(text, label);
+    if (!root) return nullptr;
     auto doc = std::make_shared<SceneDocument>();
     doc->label = std::string(label);
-    try {
-        doc->root = json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        Log::Error(label, ": not valid JSON: ", e.what());
-        return nullptr;
-    }
+    doc->root = std::move(*root);
     return doc;
 }
 
@@ -510,7 +565,11 @@ bool SceneLoader::Build(const SceneDocument& doc, Scene& scene) {
     for (auto it = root.begin(); it != root.end(); ++it)
         if (it.key() != "objects" && it.key() != "name")
             ctx.Error("unknown field '", it.key(), "'");
-    for (const json& o : root["objects"]) BuildObject(ctx, o, nullptr, "");
+    const json& objects = root["objects"];
+    for (size_t i = 0; i < objects.size(); ++i) {
+        Guarded(ctx, "objects[" + std::to_string(i) + "]",
+                [&] { BuildObject(ctx, objects[i], nullptr, ""); });
+    }
     ResolveRefs(ctx);
     for (auto& go : ctx.built) {
         std::vector<std::unique_ptr<GameObject>> one;
@@ -534,20 +593,37 @@ ObjectTree SceneLoader::LoadTemplate(std::string_view text, std::string_view fil
         ctx.Error("a template file holds one object");
         return {};
     }
-    BuildObject(ctx, doc->root, nullptr, "");
+    Guarded(ctx, "the template object", [&] { BuildObject(ctx, doc->root, nullptr, ""); });
     ResolveRefs(ctx);
     return std::move(ctx.built);
 }
 
 bool SceneLoader::ApplyFields(std::string_view text, std::string_view label, Component& component) {
+    return ReadFields(text, label, component, "component", UnknownMembers::Error).clean;
+}
+
+SceneLoader::FieldsRead SceneLoader::ReadFields(std::string_view text, std::string_view label,
+                                                Component& target, std::string_view objectName,
+                                                UnknownMembers unknown) {
+    FieldsRead result;
     auto doc = ParseText(text, label);
-    if (!doc) return false;
+    if (!doc) return result;
     BuildContext ctx;
     ctx.file = std::string(label);
-    JsonFieldReader reader(ctx, doc->root, "component");
-    component.Reflect(reader);
-    reader.ReportUnknown({"type", "enabled"});
-    return ctx.errors == 0;
+    ctx.unknownMembers = unknown;
+    if (!doc->root.is_object()) {
+        ctx.Error("expected an object, got ", TypeName(doc->root));
+        return result;
+    }
+    result.readable = true;
+    const std::string where(objectName);
+    Guarded(ctx, where, [&] {
+        JsonFieldReader reader(ctx, doc->root, where);
+        target.Reflect(reader);
+        reader.ReportUnknown({"type", "enabled"});
+    });
+    result.clean = ctx.errors == 0;
+    return result;
 }
 
 }  // namespace parapet

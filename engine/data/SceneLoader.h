@@ -35,9 +35,22 @@ public:
     static bool LoadScene(std::string_view text, std::string_view fileLabel, Scene& scene);
     // A template: objects outside any scene, never awake. Empty when the file is unusable.
     static ObjectTree LoadTemplate(std::string_view text, std::string_view fileLabel);
-    // Applies one object's fields from JSON text to a component (tests, tools).
+    // Applies one object's fields from JSON text to a component (tests, tools, data records).
+    // Unknown members are errors. True when everything was read cleanly.
     static bool ApplyFields(std::string_view jsonObjectText, std::string_view label,
                             Component& component);
+
+    // How members that no field asks for are taken: errors, or (for data others extend, such
+    // as translation tables) a warning once per member name.
+    enum class UnknownMembers { Error, Warn };
+    struct FieldsRead {
+        bool readable = false;  // the text is JSON holding an object
+        bool clean = false;     // and every member was read without an error
+    };
+    // As ApplyFields; `objectName` names the object in messages.
+    static FieldsRead ReadFields(std::string_view jsonObjectText, std::string_view label,
+                                 Component& target, std::string_view objectName,
+                                 UnknownMembers unknown);
 };
 
 }  // namespace parapet

@@ -1,11 +1,11 @@
 #include "engine/input/InputSystem.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -77,71 +77,104 @@ void InputSystem::Apply(const InputEvent& e) {
     }
 }
 
-bool InputScript::Load(const std::string& text, const std::string& label) {
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(text, nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        Log::Error(label, ": not valid JSON: ", e.what());
+namespace {
+
+// A position of a script event: "world": [x, y] in world units, or "x" and "y" in design
+// pixels from the top-left. False (logged by the caller) when one is given but unusable.
+bool ReadPosition(const nlohmann::json& e, InputScript::Entry& entry, std::string& why) {
+    const float screenHeight = 720.0f;
+    if (const auto world = e.find("world"); world != e.end()) {
+        const bool pair = world->is_array() && world->size() == 2;
+        const std::optional<float> x = pair ? JsonFloat((*world)[0]) : std::nullopt;
+        const std::optional<float> y = pair ? JsonFloat((*world)[1]) : std::nullopt;
+        if (!x || !y) {
+            why = "field 'world': expected [x, y] of numbers";
+            return false;
+        }
+        entry.worldSpace = true;
+        entry.event.position = {*x, *y};
+        return true;
+    }
+    const bool hasX = e.contains("x"), hasY = e.contains("y");
+    if (!hasX && !hasY) return true;
+    const std::optional<float> x = hasX ? JsonFloat(e["x"]) : std::nullopt;
+    const std::optional<float> y = hasY ? JsonFloat(e["y"]) : std::nullopt;
+    if (!x || !y) {
+        why = "fields 'x' and 'y': expected two numbers (design pixels)";
         return false;
     }
-    const nlohmann::json* list =
-        j.is_array() ? &j : (j.is_object() && j.contains("events") ? &j["events"] : nullptr);
+    entry.event.position = {*x, screenHeight - *y};
+    return true;
+}
+
+// One entry of the list; a bad one is logged with `where` (the file and the event's index).
+void ReadEvent(const nlohmann::json& e, const std::string& where,
+               std::vector<InputScript::Entry>& entries) {
+    auto bad = [&](std::string_view why) { Log::Error(where, ": ", why); };
+    const std::optional<float> time =
+        e.is_object() && e.contains("time") ? JsonFloat(e["time"]) : std::nullopt;
+    if (!time || !e.contains("type") || !e["type"].is_string()) {
+        bad("needs a numeric \"time\" and a \"type\"");
+        return;
+    }
+    InputScript::Entry entry;
+    entry.time = *time;
+    const std::string type = e["type"].get<std::string>();
+    std::string why;
+    if (!ReadPosition(e, entry, why)) {
+        bad(why);
+        return;
+    }
+    KeyCode key = KeyCode::None;
+    if (e.contains("key")) {
+        key = e["key"].is_string() ? KeyCodeFromName(e["key"].get<std::string>()) : KeyCode::None;
+        if (key == KeyCode::None) {
+            bad("unknown key");
+            return;
+        }
+    }
+    using T = InputEvent::Type;
+    auto push = [&](T t) {
+        InputScript::Entry copy = entry;
+        copy.event.type = t;
+        copy.event.key = key;
+        entries.push_back(copy);
+    };
+    if (type == "down")
+        push(T::PointerDown);
+    else if (type == "up")
+        push(T::PointerUp);
+    else if (type == "move")
+        push(T::PointerMove);
+    else if (type == "click")
+        push(T::PointerDown), push(T::PointerUp);
+    else if (type == "key" && key != KeyCode::None)
+        push(T::KeyDown), push(T::KeyUp);
+    else if (type == "keydown" && key != KeyCode::None)
+        push(T::KeyDown);
+    else if (type == "keyup" && key != KeyCode::None)
+        push(T::KeyUp);
+    else
+        bad("unknown type, or a key event without a key");
+}
+
+}  // namespace
+
+bool InputScript::Load(const std::string& text, const std::string& label) {
+    std::optional<nlohmann::json> parsed = ParseJson(text, label);
+    if (!parsed) return false;
+    const nlohmann::json& j = *parsed;
+    const nlohmann::json* list = j.is_array() ? &j : nullptr;
+    if (j.is_object()) {
+        if (const auto events = j.find("events"); events != j.end()) list = &*events;
+    }
     if (!list || !list->is_array()) {
         Log::Error(label, ": expected {\"events\": [...]}");
         return false;
     }
-    const float screenHeight = 720.0f;
     for (size_t i = 0; i < list->size(); ++i) {
-        const auto& e = (*list)[i];
-        auto bad = [&](const char* why) { Log::Error(label, ": event ", i, ": ", why); };
-        if (!e.is_object() || !e.contains("time") || !e["time"].is_number() ||
-            !e.contains("type") || !e["type"].is_string()) {
-            bad("needs a numeric \"time\" and a \"type\"");
-            continue;
-        }
-        Entry entry;
-        entry.time = e["time"].get<double>();
-        const std::string type = e["type"].get<std::string>();
-        if (e.contains("world") && e["world"].is_array() && e["world"].size() == 2) {
-            entry.worldSpace = true;
-            entry.event.position = {e["world"][0].get<float>(), e["world"][1].get<float>()};
-        } else if (e.contains("x") && e.contains("y") && e["x"].is_number() && e["y"].is_number()) {
-            entry.event.position = {e["x"].get<float>(), screenHeight - e["y"].get<float>()};
-        }
-        KeyCode key = KeyCode::None;
-        if (e.contains("key")) {
-            key =
-                e["key"].is_string() ? KeyCodeFromName(e["key"].get<std::string>()) : KeyCode::None;
-            if (key == KeyCode::None) {
-                bad("unknown key");
-                continue;
-            }
-        }
-        using T = InputEvent::Type;
-        auto push = [&](T t, double dt) {
-            Entry copy = entry;
-            copy.time += dt;
-            copy.event.type = t;
-            copy.event.key = key;
-            entries.push_back(copy);
-        };
-        if (type == "down")
-            push(T::PointerDown, 0);
-        else if (type == "up")
-            push(T::PointerUp, 0);
-        else if (type == "move")
-            push(T::PointerMove, 0);
-        else if (type == "click")
-            push(T::PointerDown, 0), push(T::PointerUp, 0);
-        else if (type == "key" && key != KeyCode::None)
-            push(T::KeyDown, 0), push(T::KeyUp, 0);
-        else if (type == "keydown" && key != KeyCode::None)
-            push(T::KeyDown, 0);
-        else if (type == "keyup" && key != KeyCode::None)
-            push(T::KeyUp, 0);
-        else
-            bad("unknown type, or a key event without a key");
+        const std::string where = Log::Join(label, ": event ", i);
+        GuardJson(where, [&] { ReadEvent((*list)[i], where, entries); });
     }
     return true;
 }

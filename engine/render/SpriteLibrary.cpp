@@ -1,6 +1,6 @@
 #include "engine/render/SpriteLibrary.h"
 
-#include <nlohmann/json.hpp>
+#include "engine/data/JsonText.h"
 
 #include <filesystem>
 
@@ -14,10 +14,14 @@ using json = nlohmann::json;
 
 namespace {
 
-bool Numbers(const json& j, size_t count) {
+// `count` numbers that fit floats, or false.
+bool Numbers(const json& j, size_t count, float* out) {
     if (!j.is_array() || j.size() != count) return false;
-    for (const json& e : j)
-        if (!e.is_number()) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const std::optional<float> f = JsonFloat(j[i]);
+        if (!f) return false;
+        out[i] = *f;
+    }
     return true;
 }
 
@@ -51,60 +55,60 @@ void SpriteLibrary::ReadSheet() {
 void SpriteLibrary::ReadSheetFile(const std::string& path) {
     auto text = AssetDatabase::ReadFile(path);
     if (!text) return;  // no sheet: sprites come straight from their files
-    json doc;
-    try {
-        doc = json::parse(*text, nullptr, true, true);
-    } catch (const json::parse_error& e) {
-        Log::Error(path, ": not valid JSON: ", e.what());
-        return;
-    }
+    const std::optional<json> parsed = ParseJson(*text, path);
+    if (!parsed) return;
+    const json& doc = *parsed;
     if (!doc.is_object() || !doc.contains("sprites") || !doc["sprites"].is_object()) {
         Log::Error(path, ": expected {\"sprites\": {name: {...}}}");
         return;
     }
     for (const auto& [name, e] : doc["sprites"].items()) {
         const std::string where = path + ": sprite '" + name + "'";
-        if (!e.is_object() || !e.contains("file") || !e["file"].is_string()) {
-            Log::Error(where, ": field 'file': expected a file name");
-            continue;
-        }
-        Entry entry;
-        entry.file = e["file"].get<std::string>();
-        if (!AssetDatabase::IsSafeName(entry.file)) {
-            Log::Error(where, ": field 'file': '", entry.file, "' is not a plain content name");
-            continue;
-        }
-        for (const auto& [key, value] : e.items()) {
-            if (key == "file") continue;
-            if (key == "pivot") {
-                if (Numbers(value, 2))
-                    entry.pivot = {value[0].get<float>(), value[1].get<float>()};
-                else
-                    Log::Error(where, ": field 'pivot': expected [x, y]");
-            } else if (key == "pixelsPerUnit") {
-                if (value.is_number() && value.get<float>() > 0.0f)
-                    entry.pixelsPerUnit = value.get<float>();
-                else
-                    Log::Error(where, ": field 'pixelsPerUnit': expected a number above 0");
-            } else if (key == "rect") {
-                if (Numbers(value, 4) && value[2].get<float>() > 0 && value[3].get<float>() > 0) {
-                    entry.hasRect = true;
-                    entry.rect = {value[0].get<float>(), value[1].get<float>(),
-                                  value[2].get<float>(), value[3].get<float>()};
-                } else {
-                    Log::Error(where, ": field 'rect': expected [x, y, width, height]");
-                }
-            } else if (key == "border") {
-                if (Numbers(value, 4))
-                    entry.border = {value[0].get<float>(), value[1].get<float>(),
-                                    value[2].get<float>(), value[3].get<float>()};
-                else
-                    Log::Error(where, ": field 'border': expected [left, bottom, right, top]");
-            } else {
-                Log::Error(where, ": unknown field '", key, "'");
+        // Each value is checked before it is read; a JSON library error that still gets out
+        // costs this sprite only.
+        GuardJson(where, [&] {
+            if (!e.is_object() || !e.contains("file") || !e["file"].is_string()) {
+                Log::Error(where, ": field 'file': expected a file name");
+                return;
             }
-        }
-        entries[name] = std::move(entry);
+            Entry entry;
+            entry.file = e["file"].get<std::string>();
+            if (!AssetDatabase::IsSafeName(entry.file)) {
+                Log::Error(where, ": field 'file': '", entry.file, "' is not a plain content name");
+                return;
+            }
+            for (const auto& [key, value] : e.items()) {
+                if (key == "file") continue;
+                float n[4] = {};
+                if (key == "pivot") {
+                    if (Numbers(value, 2, n))
+                        entry.pivot = {n[0], n[1]};
+                    else
+                        Log::Error(where, ": field 'pivot': expected [x, y]");
+                } else if (key == "pixelsPerUnit") {
+                    const std::optional<float> ppu = JsonFloat(value);
+                    if (ppu && *ppu > 0.0f)
+                        entry.pixelsPerUnit = *ppu;
+                    else
+                        Log::Error(where, ": field 'pixelsPerUnit': expected a number above 0");
+                } else if (key == "rect") {
+                    if (Numbers(value, 4, n) && n[2] > 0 && n[3] > 0) {
+                        entry.hasRect = true;
+                        entry.rect = {n[0], n[1], n[2], n[3]};
+                    } else {
+                        Log::Error(where, ": field 'rect': expected [x, y, width, height]");
+                    }
+                } else if (key == "border") {
+                    if (Numbers(value, 4, n))
+                        entry.border = {n[0], n[1], n[2], n[3]};
+                    else
+                        Log::Error(where, ": field 'border': expected [left, bottom, right, top]");
+                } else {
+                    Log::Error(where, ": unknown field '", key, "'");
+                }
+            }
+            entries[name] = std::move(entry);
+        });
     }
 }
 
