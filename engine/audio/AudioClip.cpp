@@ -7,6 +7,7 @@
 
 #include "engine/audio/OggDecoder.h"
 #include "engine/audio/PcmConverter.h"
+#include "engine/audio/WavHeader.h"
 #include "engine/core/Log.h"
 
 namespace parapet {
@@ -28,7 +29,7 @@ std::vector<int16_t> ConvertToEngineFormat(std::span<const std::byte> data, SDL_
     const std::vector<uint8_t> bytes = PcmConverter::Convert(
         data, {format, channels, frequency}, {AUDIO_S16SYS, outChannels, AudioClip::kFrequency});
     std::vector<int16_t> out(bytes.size() / sizeof(int16_t));
-    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(int16_t));
+    if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(int16_t));
     return out;
 }
 
@@ -72,6 +73,12 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(std::string_view name,
                                               std::span<const std::byte> fileBytes) {
     if (fileBytes.empty()) {
         Log::Error("Audio clip '", name, "': WAV file is empty");
+        return nullptr;
+    }
+    // SDL trusts the sizes and the rate the header declares: check them against the file first.
+    std::string headerError;
+    if (!WavHeader::Read(fileBytes, headerError)) {
+        Log::Error("Audio clip '", name, "' is not a usable WAV file: ", headerError);
         return nullptr;
     }
     SDL_RWops* rw = SDL_RWFromConstMem(fileBytes.data(), static_cast<int>(fileBytes.size()));

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace parapet {
 
@@ -93,6 +94,12 @@ OggDecoder::Result OggDecoder::Decode(std::span<const std::byte> fileBytes) {
     const vorbis_info* info = ov_info(&file, -1);
     if (!info || info->channels < 1 || info->rate < 1) {
         result.error = "no audio channels";
+        return result;
+    }
+    // Checked before decoding: the clip is converted from this layout afterwards.
+    if (info->channels > 8 || info->rate < 1000 || info->rate > 384000) {
+        result.error = std::to_string(info->channels) + " channels at " +
+                       std::to_string(info->rate) + " Hz (1 to 8 channels, 1 to 384 kHz)";
         return result;
     }
     result.channels = info->channels;

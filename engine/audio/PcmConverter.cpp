@@ -19,11 +19,22 @@ int FrameBytes(const PcmConverter::Layout& layout) {
     return static_cast<int>(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
 }
 
+// What SDL's converter is asked to do is bounded: its stream allocates by the rate ratio.
+bool Supported(const PcmConverter::Layout& layout) {
+    return layout.channels >= 1 && layout.channels <= 8 && layout.frequency >= 1000 &&
+           layout.frequency <= 384000;
+}
+
 }  // namespace
 
 std::vector<uint8_t> PcmConverter::Convert(std::span<const std::byte> input, Layout from,
                                            Layout to) {
     std::vector<uint8_t> out;
+    if (!Supported(from) || !Supported(to)) {
+        SDL_SetError("unsupported layout (%d channels at %d Hz to %d channels at %d Hz)",
+                     from.channels, from.frequency, to.channels, to.frequency);
+        return out;
+    }
     const int fromFrame = FrameBytes(from);
     const int toFrame = FrameBytes(to);
     if (fromFrame <= 0 || toFrame <= 0) {
@@ -31,6 +42,10 @@ std::vector<uint8_t> PcmConverter::Convert(std::span<const std::byte> input, Lay
         return out;
     }
     const long long inFrames = static_cast<long long>(input.size()) / fromFrame;
+    if (inFrames == 0) {
+        SDL_SetError("less than one frame of samples");
+        return out;
+    }
     if (from.format == to.format && from.channels == to.channels &&
         from.frequency == to.frequency) {
         out.resize(static_cast<std::size_t>(inFrames * fromFrame));
