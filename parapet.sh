@@ -10,7 +10,8 @@ cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libbox2d-dev
-  nlohmann-json3-dev libsqlite3-dev libimgui-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libsqlite3-dev libimgui-dev libutf8proc-dev libgtest-dev libgmock-dev
+  libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan xvfb xauth)
 
 JOBS="${PARAPET_JOBS:-2}"

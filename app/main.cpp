@@ -1,17 +1,20 @@
 // Parapet: defend the wall. Command-line entry: window or headless, first scene, limits, report.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "engine/runtime/Engine.h"
+#include "app/OptionValue.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogFileSink.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
+#include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelEnemyManager.h"
@@ -31,7 +34,8 @@ void PrintUsage() {
         "  --frames N            stop after N frames\n"
         "  --seconds S           stop after S seconds (game clock when headless)\n"
         "  --seed N              seed of the game's random source\n"
-        "  --save PATH           saved-progress file (default: the user's data folder)\n"
+        "  --save PATH           saved-progress file (default: the user's data folder;\n"
+        "                        headless runs without it keep progress in memory)\n"
         "  --input FILE          scripted input (JSON)\n"
         "  --lang NAME           force the device language (English, Chinese, ...)\n"
         "  --report json         print a JSON report when the run ends\n"
@@ -111,12 +115,20 @@ int main(int argc, char** argv) {
             std::string v = value(what);
             char* end = nullptr;
             double d = std::strtod(v.c_str(), &end);
-            if (!end || *end != '\0') {
+            if (!end || *end != '\0' || v.empty() || !std::isfinite(d)) {
                 std::fprintf(stderr, "parapet: %s needs %s, got '%s'\n", a.c_str(), what,
                              v.c_str());
                 std::exit(2);
             }
             return d;
+        };
+        auto whole = [&](const char* what, long long low, long long high) -> long long {
+            const std::string v = value(what);
+            const std::optional<long long> n = OptionValue::WholeNumber(v, low, high);
+            if (n) return *n;
+            std::fprintf(stderr, "parapet: %s needs %s from %lld to %lld, got '%s'\n", a.c_str(),
+                         what, low, high, v.c_str());
+            std::exit(2);
         };
         if (a == "--headless") {
             opts.headless = true;
@@ -131,17 +143,27 @@ int main(int argc, char** argv) {
             // The level being played, set before the first scene as a level button would.
             GlobalValue::levelPlaying = static_cast<int>(level);
         } else if (a == "--frames") {
-            opts.frames = static_cast<int>(number("a number of frames"));
+            opts.frames =
+                static_cast<int>(whole("a whole number of frames", 0, OptionValue::kMaxFrames));
         } else if (a == "--seconds") {
-            opts.seconds = number("a number of seconds");
+            const std::string v = value("a number of seconds");
+            const std::optional<double> seconds = OptionValue::Seconds(v);
+            if (!seconds) {
+                std::fprintf(stderr, "parapet: --seconds needs seconds from 0 to %.0f, got '%s'\n",
+                             OptionValue::kMaxSeconds, v.c_str());
+                return 2;
+            }
+            opts.seconds = *seconds;
         } else if (a == "--seed") {
-            opts.seed = static_cast<uint32_t>(number("a number"));
+            opts.seed = static_cast<uint32_t>(whole("a whole number", 0, 4294967295LL));
         } else if (a == "--save") {
             opts.savePath = value("a file path");
         } else if (a == "--input") {
             opts.inputFile = value("a file path");
         } else if (a == "--lang") {
             opts.language = value("a language name");
+            const std::string warning = OptionValue::LanguageWarning(opts.language);
+            if (!warning.empty()) std::fprintf(stderr, "parapet: warning: %s\n", warning.c_str());
         } else if (a == "--content") {
             opts.contentRoot = value("a folder");
         } else if (a == "--report") {
@@ -151,12 +173,16 @@ int main(int argc, char** argv) {
             }
             report = true;
         } else if (a == "--size") {
-            std::string v = value("WxH");
-            if (std::sscanf(v.c_str(), "%dx%d", &opts.width, &opts.height) != 2 ||
-                opts.width < 320 || opts.height < 240) {
-                std::fprintf(stderr, "parapet: --size needs WxH, at least 320x240\n");
+            const std::string v = value("WxH");
+            const std::optional<OptionValue::Size> size = OptionValue::WindowSize(v);
+            if (!size) {
+                std::fprintf(stderr, "parapet: --size needs WxH from %dx%d to %dx%d, got '%s'\n",
+                             OptionValue::kMinWidth, OptionValue::kMinHeight, OptionValue::kMaxSide,
+                             OptionValue::kMaxSide, v.c_str());
                 return 2;
             }
+            opts.width = size->width;
+            opts.height = size->height;
         } else if (a == "--log") {
             logPath = value("a file path");
         } else if (a == "--screenshot") {

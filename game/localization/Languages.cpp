@@ -82,6 +82,16 @@ bool FindByName(std::string_view name, Languages& out) {
 
 }  // namespace
 
+std::string LanguageNames() {
+    std::string names;
+    for (const LanguageName& n : kNames) {
+        if (n.language == Languages::Unknown) continue;
+        if (!names.empty()) names += ", ";
+        names += n.name;
+    }
+    return names;
+}
+
 Languages LanguageFromName(std::string_view name) {
     Languages language = Languages::Unknown;
     if (FindByName(name, language)) return language;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace parapet {
@@ -56,5 +57,8 @@ enum class Languages {
 // A language by its English name ("Chinese", "french", "ChineseTraditional"), ignoring case, or by
 // a locale code ("zh_CN.UTF-8", "fr"); Unknown for anything else.
 Languages LanguageFromName(std::string_view name);
+
+// Every language name above, in their order, separated by ", " (for messages).
+std::string LanguageNames();
 
 }  // namespace parapet

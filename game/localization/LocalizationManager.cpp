@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
@@ -10,6 +9,7 @@
 #include "engine/data/Fields.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/platform/Platform.h"
+#include "engine/runtime/Engine.h"
 #include "game/localization/PluralizationSuffix.h"
 #include "game/localization/TextReplace.h"
 
@@ -54,23 +54,34 @@ Languages LocalizationManager::SystemLanguage() {
 }
 
 void LocalizationManager::LoadLocalizedText() {
+    // A copy made by a later scene is destroyed at once and its table never used: only the
+    // run's manager reads and reports, so each problem of the table is logged once a run.
+    if (Instance && Instance != this) return;
     std::shared_ptr<TextAsset> table = Resources::LoadText(kTableName);
-    if (!table) return;  // no table: every lookup shows its key
+    if (!table) {
+        Log::Error(TableFile(), ": the localization table is missing; texts show their keys");
+        return;
+    }
 
     AllLocalizedData read;
     TableReader reader(read);
-    if (!SceneLoader::ApplyFields(table->text, kTableName, reader)) {
-        // The reader has logged what is wrong and where. Half a table would mix keys and texts
-        // on screen, so none of it is used.
-        Log::Error(kTableName, ": the localization table could not be read; texts show their keys");
+    // Translators add members of their own (a "comment", a new language column): those are
+    // ignored with a warning. Values of the wrong type are logged and left empty.
+    const SceneLoader::FieldsRead result = SceneLoader::ReadFields(
+        table->text, TableFile(), reader, "table", SceneLoader::UnknownMembers::Warn);
+    if (!result.readable) {
+        Log::Error(TableFile(), ": the localization table could not be read; texts show their ",
+                   "keys");
         return;
     }
+    KeepUsableEntries(read);
     if (read.languages.empty()) {
-        Log::Error(kTableName, ": the localization table has no entries under \"languages\"; ",
+        Log::Error(TableFile(), ": the localization table has no entries under \"languages\"; ",
                    "texts show their keys");
         return;
     }
     alllocalizedData = std::move(read);
+    ReportMissingEnglish();
 
     const Languages device = SystemLanguage();
     if (enableLocalization &&
@@ -81,6 +92,43 @@ void LocalizationManager::LoadLocalizedText() {
     } else {
         currentLanguage = "english";
         setupLocalization(Languages::English);
+    }
+}
+
+std::string LocalizationManager::TableFile() {
+    return Engine::Current().assets().Path("Resources/" + std::string(kTableName) + ".json");
+}
+
+void LocalizationManager::KeepUsableEntries(AllLocalizedData& table) {
+    std::vector<LocalizedData> kept;
+    kept.reserve(table.languages.size());
+    for (size_t i = 0; i < table.languages.size(); ++i) {
+        if (table.languages[i].Key.empty()) {
+            Log::Error(TableFile(), ": table.languages[", i,
+                       "]: no usable \"Key\"; entry left out");
+            continue;
+        }
+        kept.push_back(std::move(table.languages[i]));
+    }
+    table.languages = std::move(kept);
+}
+
+void LocalizationManager::ReportMissingEnglish() const {
+    // English is every column's fallback: without it a label is blank wherever its language
+    // has no text.
+    size_t missing = 0;
+    const LocalizedData* first = nullptr;
+    for (const LocalizedData& entry : alllocalizedData.languages) {
+        if (!entry.text_en.empty()) continue;
+        ++missing;
+        if (!first) first = &entry;
+    }
+    if (missing == alllocalizedData.languages.size()) {
+        Log::Error(TableFile(), ": the localization table has no English column \"text_en\"; ",
+                   "labels without a text in their language stay blank");
+    } else if (missing > 0) {
+        Log::Warning(TableFile(), ": ", missing, " entries have no English text \"text_en\" ",
+                     "(the first is \"", first->Key, "\")");
     }
 }
 

@@ -59,6 +59,12 @@ public:
 
 private:
     static const std::string& Column(const LocalizedData& entry, Languages language);
+    // The table's file under the content folder, as messages name it.
+    static std::string TableFile();
+    // Leaves out entries without a key (logged); the rest is kept.
+    static void KeepUsableEntries(AllLocalizedData& table);
+    // Logs once when the English column, every column's fallback, is missing or has gaps.
+    void ReportMissingEnglish() const;
 };
 
 }  // namespace parapet

@@ -13,8 +13,8 @@ enum class TextTransformation { AsIs = 0, ToLower = 1, ToUpper = 2 };
 
 std::span<const EnumName> EnumNames(TextTransformation);
 
-// Applies the case change. Only ASCII letters change case: the game's languages are English and
-// Chinese, and Chinese has no case.
+// Applies the case change by Unicode's simple case mapping ("café" and "CAFÉ", Cyrillic and
+// Greek too); letters without case (Chinese) and bytes that are not UTF-8 stay as they are.
 std::string ApplyTextTransformation(std::string text, TextTransformation transformation);
 
 }  // namespace parapet

@@ -197,8 +197,8 @@ TEST_F(LocalizationManagerTest, UnusableTablesShowKeysAndNameTheFile) {
     };
     const Case cases[] = {
         {"not JSON", R"({"languages": [ {"Key": "Play", "text_en": "Play"} )"},
-        {"Key is a number", R"({"languages": [{"Key": 5, "text_en": "Play"}]})"},
-        {"text is an array", R"({"languages": [{"Key": "Play", "text_en": ["Play"]}]})"},
+        {"a number beyond a double", R"({"languages": [{"Key": "Play", "text_en": 1e400}]})"},
+        {"the only Key is a number", R"({"languages": [{"Key": 5, "text_en": "Play"}]})"},
         {"languages is an object", R"({"languages": {"Key": "Play"}})"},
         {"entry is a string", R"({"languages": ["Play"]})"},
         {"root is an array", R"([{"Key": "Play", "text_en": "Play"}])"},
@@ -220,13 +220,22 @@ TEST_F(LocalizationManagerTest, UnusableTablesShowKeysAndNameTheFile) {
     }
 }
 
-TEST_F(LocalizationManagerTest, AMissingTableShowsKeysAndLogsNothing) {
+// A missing table is said once, naming the file; every label then shows its key.
+TEST_F(LocalizationManagerTest, AMissingTableShowsKeysAndIsLoggedOnce) {
     UseNoTable();
     LocalizationManager* m = MakeManager(true, "Chinese");
     EXPECT_EQ(m->currentLanguage, "english");
     EXPECT_TRUE(m->localizedMessages.empty());
     EXPECT_EQ(m->GetLocalizedValue("Play"), "Play");
-    EXPECT_TRUE(log.Lines().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(
+        log.Contains("content/Resources/Localization/Localization.json: the localization "
+                     "table is missing"));
+    // The copy a reloaded scene brings is destroyed unused and says nothing more.
+    MakeManager(true, "Chinese");
+    Step();
+    EXPECT_EQ(log.Lines().size(), 1u);
 }
 
 TEST(LanguagesTest, NamesAndLocalesMapToTheDeviceNumbering) {
