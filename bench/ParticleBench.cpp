@@ -27,6 +27,10 @@ extern "C" void* malloc(std::size_t size) {
     ++mallocCalls;
     return __libc_malloc(size);
 }
+// The count, for the other benchmarks of this program.
+long long BenchMallocCalls() {
+    return mallocCalls;
+}
 
 namespace parapet {
 namespace {

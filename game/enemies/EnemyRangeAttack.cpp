@@ -13,14 +13,18 @@
 #include "game/archer/Projectile.h"
 #include "game/audio/SoundManager.h"
 #include "game/effects/SpawnSystemHelper.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/ICanTakeDamage.h"
 #include "game/enemies/WeaponEffect.h"
+#include "game/progress/UpgradedCharacterParameter.h"
 
 namespace parapet {
 
 void EnemyRangeAttack::Start() {
     found.reserve(16);
-    // An upgrade record's weapon effect would be taken here; enemies carry none yet.
+    if (const Enemy* owner = GetComponent<Enemy>())
+        if (const UpgradedCharacterParameter* upgrade = owner->upgradedCharacterID.Get())
+            hasWeaponEffect = upgrade->weaponEffect;
 }
 
 void EnemyRangeAttack::Reflect(Fields& f) {
@@ -48,10 +52,6 @@ void EnemyRangeAttack::Operations(OperationTable& ops) {
 void EnemyRangeAttack::SetLevelDamage(float value) {
     damage = value;
     levelDamage = true;
-}
-
-void EnemyRangeAttack::SetWeaponEffect(std::shared_ptr<WeaponEffect> effect) {
-    hasWeaponEffect = std::move(effect);
 }
 
 bool EnemyRangeAttack::AllowAction() const {

@@ -56,7 +56,6 @@ public:
     void Operations(OperationTable& ops) override;
 
     Vector3 target() const { return _target; }
-    void SetWeaponEffect(std::shared_ptr<WeaponEffect> effect);
 
 private:
     float lastShoot = 0.0f;

@@ -21,6 +21,7 @@
 #include "game/enemies/EnemyMeleeAttack.h"
 #include "game/enemies/EnemyRangeAttack.h"
 #include "game/enemies/EnemyThrowAttack.h"
+#include "game/progress/UpgradedCharacterParameter.h"
 
 namespace parapet {
 
@@ -72,9 +73,11 @@ void SmartEnemyGrounded::Start() {
     if (EnemyMeleeAttack* melee = meleeAttack.Get())
         if (GameObject* weapon = melee->MeleeObj.Get())
             weapon->SetActive(attackType == ATTACKTYPE::MELEE);
-    // 8. The ranged damage of an upgrade record would be copied here; a level's damage for this
-    // enemy (set by the spawner before activation) keeps precedence over it. Grounded enemies
-    // carry no upgrade record yet.
+    // 8. The upgrade record's ranged damage, unless the level set this enemy's damage (the
+    // spawner does that before activation, and the level's word is the last).
+    if (const UpgradedCharacterParameter* upgrade = upgradedCharacterID.Get())
+        if (EnemyRangeAttack* range = rangeAttack.Get(); range && !range->hasLevelDamage())
+            range->damage = static_cast<float>(upgrade->UpgradeRangeDamage());
 }
 
 void SmartEnemyGrounded::Flip() {

@@ -14,6 +14,7 @@
 #include "game/enemies/EnemyThrowAttack.h"
 #include "game/enemies/SmartEnemyGrounded.h"
 #include "game/progress/GlobalValue.h"
+#include "game/progress/UpgradedCharacterParameter.h"
 #include "tests/support/EngineFixture.h"
 
 namespace parapet {
@@ -93,10 +94,14 @@ TEST_F(LevelEnemyManagerTest, FirstEnemyAfterBothWaitsThenOneEveryRatePlusATenth
 
 TEST_F(LevelEnemyManagerTest, OverridesReachTheEnemyBeforeItsOwnSetUp) {
     GameObject* grunt = Template(R"({"name": "Grunt", "components": [
-        {"type": "SmartEnemyGrounded", "health": 100, "walkSpeed": 3},
+        {"type": "SmartEnemyGrounded", "health": 100, "walkSpeed": 3,
+         "upgradedCharacterID": {"ref": "Grunt"}},
+        {"type": "UpgradedCharacterParameter", "ID": "grunt"},
         {"type": "EnemyMeleeAttack", "dealDamage": 20},
         {"type": "EnemyRangeAttack", "damage": 30},
         {"type": "EnemyThrowAttack", "damage": 30}]})");
+    // Its upgrade record gives ranged damage 60; a level's damage overrides that.
+    grunt->GetComponent<UpgradedCharacterParameter>()->UpgradeRangeDamage(60);
     EnemyWave wave;
     wave.wait = 0.0f;
     EnemySpawn custom = Group(grunt, 1, 0.0f, 1.0f);
@@ -130,13 +135,12 @@ TEST_F(LevelEnemyManagerTest, OverridesReachTheEnemyBeforeItsOwnSetUp) {
         auto* body = enemy->GetComponent<SmartEnemyGrounded>();
         EXPECT_EQ(body->currentHealth, c.health);  // the start step read the overridden health
         EXPECT_EQ(body->moveSpeed, c.speed);
-        const float melee = c.damage > 0 ? c.damage : 20.0f;
-        const float other = c.damage > 0 ? c.damage : 30.0f;
-        EXPECT_EQ(enemy->GetComponent<EnemyMeleeAttack>()->dealDamage, melee);
-        // The level's damage stays after the grounded enemy's start.
-        EXPECT_EQ(enemy->GetComponent<EnemyRangeAttack>()->damage, other);
+        const bool level = c.damage > 0;
+        EXPECT_EQ(enemy->GetComponent<EnemyMeleeAttack>()->dealDamage, level ? c.damage : 20.0f);
+        // The level's damage stays after the grounded enemy's start; else the upgrade's counts.
+        EXPECT_EQ(enemy->GetComponent<EnemyRangeAttack>()->damage, level ? c.damage : 60.0f);
         EXPECT_EQ(enemy->GetComponent<EnemyRangeAttack>()->hasLevelDamage(), c.damage > 0);
-        EXPECT_EQ(enemy->GetComponent<EnemyThrowAttack>()->damage, other);
+        EXPECT_EQ(enemy->GetComponent<EnemyThrowAttack>()->damage, level ? c.damage : 30.0f);
     }
 }
 
