@@ -23,13 +23,14 @@ class Figure:
     """One enemy kind: its parts, joints, motion and tuning."""
 
     def __init__(self, key, prefab, art, k, title, leg_len=0.13, torso_h=1.0, lean=4, stride=24, walk_period=0.6,
-                 bob=0.012, sway=1.5, arm_swing=20, attack_style='swing', weapon_rot=0, weapon_back_rot=0,
+                 bob=0.012, sway=1.5, arm_swing=20, attack_style='swing', weapon_rot=0, weapon_back_rot=0, arm_back_rot=0,
                  weapon_at=(-0.165, -0.15), weapon_back_at=(0.03, -0.19), shield=False, summon=False, mound=False,
                  parachute=False, spawn_len=1.2, spawn_hidden=0.45, drop_time=3.2, breath=1.0, recoil=1.0, width=0.36, tuning=None):
         self.key, self.prefab, self.art, self.k, self.title = key, prefab, art, k, title
         self.leg_len, self.torso_h, self.lean = leg_len, torso_h, lean
         self.stride, self.walk_period, self.bob, self.sway, self.arm_swing = stride, walk_period, bob, sway, arm_swing
         self.attack_style, self.weapon_rot, self.weapon_back_rot = attack_style, weapon_rot, weapon_back_rot
+        self.arm_back_rot = arm_back_rot
         self.weapon_at, self.weapon_back_at, self.shield = weapon_at, weapon_back_at, shield
         self.summon, self.mound, self.parachute = summon, mound, parachute
         self.spawn_len, self.spawn_hidden, self.drop_time, self.breath, self.recoil = spawn_len, spawn_hidden, drop_time, breath, recoil
@@ -130,7 +131,7 @@ def rig(fig):
         arm_back_kids.append(obj('WeaponBack', (fig.weapon_back_at[0] * k, fig.weapon_back_at[1] * k), [sr(fig.sprite('weapon_back'), ORDER['WeaponBack'])], rot=fig.weapon_back_rot))
     kids = [
         obj('LegBack', J['LegBack'], [sr(fig.sprite('leg_back'), ORDER['LegBack'])]),
-        obj('ArmBack', J['ArmBack'], [sr(fig.sprite('arm_back'), ORDER['ArmBack'])], arm_back_kids),
+        obj('ArmBack', J['ArmBack'], [sr(fig.sprite('arm_back'), ORDER['ArmBack'])], arm_back_kids, rot=fig.arm_back_rot),
         obj('LegFront', J['LegFront'], [sr(fig.sprite('leg_front'), ORDER['LegFront'])]),
         obj('Head', J['Head'], [sr(fig.sprite('head'), ORDER['Head'])]),
         obj('ArmFront', J['ArmFront'], [sr(fig.sprite('arm_front'), ORDER['ArmFront'])], arm_front_kids),

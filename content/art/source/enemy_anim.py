@@ -30,6 +30,7 @@ class Pose:
         r = {(B, POS): [0.0, self.hip], (B, ROT): f.lean, (B, SCL): [1.0, 1.0]}
         for p in (H, AF, AB, LF, LB):
             r[(p, ROT)] = 0
+        r[(AB, ROT)] = f.arm_back_rot
         for path, sprite, _ in f.parts:
             r[(path, 'sprite')] = sprite
             r[(path, 'color')] = WHITE
@@ -54,7 +55,7 @@ class Pose:
             return [round(d[0] * f.k, 4), round(self.hip + d[1] * f.k, 4)]
         if prop == SCL:
             return list(pose.get(path + '.scale', [1.0, 1.0]))
-        base = f.lean if path == B else (f.weapon_rot if path == W else (f.weapon_back_rot if path == WB else 0))
+        base = {B: f.lean, W: f.weapon_rot, WB: f.weapon_back_rot, AB: f.arm_back_rot}.get(path, 0)
         return round(base + pose.get(path.split('/')[-1], 0), 2)
 
     def seq(self, c, steps, n=3, skip=()):
@@ -140,7 +141,7 @@ def walk(fig, name='Walk', sick=False):
         c.key(B, POS, t, [0.0, round(h, 4)])
         c.key(B, ROT, t, round(fig.lean + fig.sway * math.cos(2 * ph), 2))
         c.key(H, ROT, t, round(-2.5 * math.sin(2 * ph + 0.8), 2))
-        c.key(AB, ROT, t, round(fig.arm_swing * math.cos(ph), 2))
+        c.key(AB, ROT, t, round(fig.arm_back_rot + fig.arm_swing * math.cos(ph), 2))
         c.key(AF, ROT, t, round(-fig.arm_swing * 0.3 * math.cos(ph), 2))
     if sick:
         tint(c, fig, SICK)
@@ -175,7 +176,7 @@ def lightning(fig):
         c.key(B, POS, t, [round(jit[0] * fig.k, 4), p.hip])
         c.key(H, ROT, t, 6 if on else -6)
         c.key(AF, ROT, t, 12 if on else -4)
-        c.key(AB, ROT, t, -15 if on else 5)
+        c.key(AB, ROT, t, fig.arm_back_rot + (-15 if on else 5))
     c.key('FxBolt', 'color', 0.0, '#ffffffff')
     c.key('FxBolt', SCL, 0.0, [round(fig.k, 3), round(fig.k, 3)])
     c.hold_to_end()
@@ -226,7 +227,7 @@ def die(fig):
         c.key(LF, ROT, t, legs)
         c.key(LB, ROT, t, legs - 14)
     c.ease(AF, ROT, 0.0, 0.44, 0, 70)
-    c.ease(AB, ROT, 0.0, 0.44, 0, 60)
+    c.ease(AB, ROT, 0.0, 0.44, fig.arm_back_rot, fig.arm_back_rot + 60)
     c.ease(H, ROT, 0.0, 0.44, 0, -12)
     if fig.has_weapon:
         c.ease(W, ROT, 0.0, 0.44, fig.weapon_rot, fig.weapon_rot - 30)
@@ -335,8 +336,8 @@ def attack(fig):
     elif st == 'bash':       # shield up, mace brought down over it
         L, th = 1.1, 0.62
         c = Clip('Attack', L, False, p.rest())
-        wind = {'ArmBack': -150, 'WeaponBack': 170, 'ArmFront': -10, 'Body': -10, 'Body.pos': [0.03, -0.02], 'Body.scale': [1.03, 0.97], 'Head': -6, 'LegFront': -12, 'LegBack': 10}
-        strike = {'ArmBack': -80, 'WeaponBack': 175, 'ArmFront': 15, 'Body': 14, 'Body.pos': [-0.06, -0.03], 'Body.scale': [0.97, 1.03], 'Head': 8, 'LegFront': -20, 'LegBack': 18}
+        wind = {'ArmBack': 15, 'WeaponBack': 26, 'ArmFront': -10, 'Body': -10, 'Body.pos': [0.03, -0.02], 'Body.scale': [1.03, 0.97], 'Head': -6, 'LegFront': -12, 'LegBack': 10}
+        strike = {'ArmBack': 85, 'WeaponBack': 50, 'ArmFront': 15, 'Body': 14, 'Body.pos': [-0.06, -0.03], 'Body.scale': [0.97, 1.03], 'Head': 8, 'LegFront': -20, 'LegBack': 18}
         p.seq(c, [(0.0, {}), (0.45, wind)])
         p.seq(c, [(0.45, wind), (th, strike)], n=1)
         p.seq(c, [(th, strike), (0.75, strike), (L, {})])

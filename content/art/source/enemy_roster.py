@@ -26,6 +26,7 @@ def figures():
                     walk_period=0.42, bob=0.02, arm_swing=40, attack_style='stab', weapon_rot=55, weapon_back_rot=40, width=0.3))
     F.append(Figure('brute', 'EnemyShieldBrute', EA.brute, 1.9, 'shield brute', stride=18, walk_period=1.34, bob=0.008, sway=1.0,
                     arm_swing=6, attack_style='bash', weapon_at=(-0.17, -0.12), weapon_back_at=(0.03, -0.19), shield=True,
+                    arm_back_rot=160, weapon_back_rot=169,
                     breath=0.7, recoil=0.4, width=0.4))
     F.append(Figure('thrower', 'EnemySpearThrower', EA.thrower, 1.1, 'spear thrower', leg_len=0.15, walk_period=0.72,
                     attack_style='spear', weapon_rot=160, weapon_at=(-0.16, -0.13)))
