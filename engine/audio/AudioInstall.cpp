@@ -1,11 +1,12 @@
 // The audio part's component types and clip loader.
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/SynthCache.h"
 #include "engine/audio/SynthLoader.h"
-#include "engine/runtime/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -14,8 +15,11 @@ namespace {
 // content/audio/<name>.json (a synthesized recipe), .wav or .ogg.
 std::shared_ptr<Asset> LoadAudioClip(AssetDatabase& db, std::string_view name) {
     const std::string base = db.Path("audio/" + std::string(name));
-    if (auto text = AssetDatabase::ReadFile(base + ".json"))
-        return SynthLoader::FromJson(name, *text);
+    if (auto text = AssetDatabase::ReadFile(base + ".json")) {
+        // Rendered once per recipe and kept on disk: a start only reads what it rendered before.
+        const std::optional<SynthRecipe> recipe = SynthLoader::ParseRecipe(name, *text);
+        return recipe ? SynthCache::Build(name, *text, *recipe) : nullptr;
+    }
     for (const char* ext : {".wav", ".ogg"}) {
         auto bytes = AssetDatabase::ReadFile(base + ext);
         if (!bytes) continue;
