@@ -88,9 +88,17 @@ void Animator::ResetToDefaults() {
         for (Binding& b : list) b.hint = 0;
 }
 
-void Animator::Warn(std::string_view key, std::string_view message) {
-    if (std::find(warned.begin(), warned.end(), key) != warned.end()) return;
-    warned.emplace_back(key);
+bool Animator::FirstWarning(std::string_view kind, std::string_view subject) {
+    // Compared in pieces: a repeated warning (an event without a receiver every round) must
+    // not build strings.
+    for (const std::string& w : warned)
+        if (w.size() == kind.size() + subject.size() && w.starts_with(kind) && w.ends_with(subject))
+            return false;
+    warned.emplace_back(kind).append(subject);
+    return true;
+}
+
+void Animator::Warn(std::string_view message) {
     Log::Warning("Animator on '", gameObjectPtr() ? gameObject().name() : name(), "': ", message);
 }
 
@@ -104,19 +112,18 @@ void Animator::Resolve(Target& t, const AnimationClip* clip, bool first) {
     t.renderer = nullptr;
     t.valid = false;
     if (!found) {
-        if (first)
-            Warn(t.path, "clip '" + std::string(clip->clipName()) + "' animates '" + t.path +
-                             "', which this object does not have");
+        if (first && FirstWarning("", t.path))
+            Warn("clip '" + std::string(clip->clipName()) + "' animates '" + t.path +
+                 "', which this object does not have");
         return;
     }
     if (property == AnimatedProperty::Sprite || property == AnimatedProperty::Color) {
         SpriteRenderer* r = found->GetComponent<SpriteRenderer>();
         t.renderer = r;
         if (!r) {
-            if (first)
-                Warn(t.path + "#renderer", "clip '" + std::string(clip->clipName()) +
-                                               "' colours '" + t.path +
-                                               "', which has no SpriteRenderer");
+            if (first && FirstWarning("renderer:", t.path))
+                Warn("clip '" + std::string(clip->clipName()) + "' colours '" + t.path +
+                     "', which has no SpriteRenderer");
             return;
         }
         t.valid = true;
@@ -349,9 +356,9 @@ bool Animator::FireEvents(const AnimationClip& clip, float from, float to, bool 
             c->CallOperation(e.function);
             if (epoch != stateEpoch || !isActiveAndEnabled()) return false;
         }
-        if (!received)
-            Warn("event:" + e.function, "event '" + e.function + "' of clip '" +
-                                            std::string(clip.clipName()) + "' has no receiver");
+        if (!received && FirstWarning("event:", e.function))
+            Warn("event '" + e.function + "' of clip '" + std::string(clip.clipName()) +
+                 "' has no receiver");
         return epoch == stateEpoch && isActiveAndEnabled();
     };
     if (period <= 0.0f) {
@@ -464,8 +471,8 @@ float Animator::ParameterValue(std::string_view name, bool& found) const {
 int Animator::ParameterIndex(std::string_view name, const char* what) {
     if (!Sync()) return -1;
     const int i = bound->FindParameter(name);
-    if (i < 0)
-        Warn(name, std::string(what) + ": parameter '" + std::string(name) + "' does not exist");
+    if (i < 0 && FirstWarning("parameter:", name))
+        Warn(std::string(what) + ": parameter '" + std::string(name) + "' does not exist");
     return i;
 }
 
@@ -504,8 +511,8 @@ void Animator::Play(std::string_view stateName) {
     if (!Sync()) return;
     const int i = bound->FindState(stateName);
     if (i < 0) {
-        Warn("play:" + std::string(stateName),
-             "Play: state '" + std::string(stateName) + "' does not exist");
+        if (FirstWarning("play:", stateName))
+            Warn("Play: state '" + std::string(stateName) + "' does not exist");
         return;
     }
     if (!bindingsReady && gameObjectPtr() && gameObject().activeInHierarchy()) BuildBindings();

@@ -120,7 +120,9 @@ private:
     float ParameterValue(std::string_view name, bool& found) const;
     int ParameterIndex(std::string_view name, const char* what);
     const AnimationClip* CurrentClip() const;
-    void Warn(std::string_view key, std::string_view message);
+    // True the first time a kind of warning comes for a subject (once per animator).
+    bool FirstWarning(std::string_view kind, std::string_view subject);
+    void Warn(std::string_view message);
 
     const AnimatorController* bound = nullptr;
     std::vector<float> values;
