@@ -12,6 +12,7 @@
 #include "game/enemies/EnemyMeleeAttack.h"
 #include "game/enemies/SmartEnemyGrounded.h"
 #include "game/progress/GlobalValue.h"
+#include "game/ui/battle/UI_UI.h"
 #include "tests/support/EngineFixture.h"
 
 namespace parapet {
@@ -121,6 +122,49 @@ TEST_F(LevelOneBattleTest, WithNoDefendersTheWallFallsAsTheWavesPredict) {
     EXPECT_EQ(gm->State, GameState::GameOver);
     EXPECT_EQ(GlobalValue::LevelPass(), 0);
     EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+// Every shipped level starts without a logged problem, its spawner counts what its file holds
+// and the HUD's wave bar follows the spawning; a kill pays its coins into the saved progress and
+// its experience into the battle, and the body leaves the battle after its death clip.
+TEST_F(LevelOneBattleTest, EveryLevelStartsCleanAndAKillPaysItsRewards) {
+    for (int level = 10; level >= 1; --level) {
+        SCOPED_TRACE(level);
+        log.Clear();
+        GlobalValue::levelPlaying = level;
+        ASSERT_TRUE(engine().scenes().LoadNow("Playing"));
+        LevelEnemyManager* spawner = LevelEnemyManager::Instance;
+        ASSERT_NE(spawner, nullptr);
+        while (spawner->spawnedCount() < 2 && Time::time() < 600.0f) Step();
+        EXPECT_EQ(log.ErrorCount(), 0);
+        EXPECT_FALSE(log.Contains("levels/")) << "a level file was complained about";
+        int inFile = 0;
+        for (const EnemyWave& wave : *GameLevelSetup::Instance->GetLevelWave())
+            for (const EnemySpawn& group : wave.enemySpawns) inFile += group.numberEnemy;
+        EXPECT_EQ(spawner->totalCount(), inFile);
+        const UI_UI* hud = scene().FindObjectOfType<UI_UI>();
+        ASSERT_NE(hud, nullptr);
+        EXPECT_FLOAT_EQ(hud->enemyWaveTarget(), 2.0f / static_cast<float>(inFile));
+    }
+
+    // Level 1 is loaded now: its first grunt is on the road.
+    GameManager* gm = GameManager::Instance;
+    LevelEnemyManager* spawner = LevelEnemyManager::Instance;
+    auto* grunt = spawner->spawnedEnemies()[0].Get()->GetComponent<SmartEnemyGrounded>();
+    const int coins = GlobalValue::SavedCoins(), exp = gm->currentExp;
+    const Vector3 at = grunt->transform().position();
+    grunt->TakeDamage(1000.0f, {}, {at.x, at.y + 0.4f}, nullptr, BODYPART::NONE, nullptr,
+                      WEAPON_EFFECT::NONE);
+    EXPECT_TRUE(grunt->isDead);
+    EXPECT_GE(GlobalValue::SavedCoins() - coins, 5);
+    EXPECT_LE(GlobalValue::SavedCoins() - coins, 9);
+    EXPECT_GE(gm->currentExp - exp, 5);
+    EXPECT_LE(gm->currentExp - exp, 7);
+    StepSeconds(3.0);  // the death clip and two seconds more
+    EXPECT_TRUE(grunt->gameObject().activeSelf());
+    StepSeconds(0.5);
+    EXPECT_FALSE(grunt->gameObject().activeSelf());
+    EXPECT_EQ(spawner->aliveCount(), spawner->spawnedCount() - 1);
 }
 
 }  // namespace
