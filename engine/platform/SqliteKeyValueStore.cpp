@@ -24,6 +24,8 @@ namespace {
 constexpr int kBusyTimeoutMs = 200;
 // On closing, queued changes get one last, longer wait.
 constexpr int kCloseWaitMs = 2000;
+// Changes still locked out when the game closes wait in this file beside the save.
+constexpr const char* kPendingSuffix = ".pending";
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID";
@@ -274,6 +276,10 @@ SqliteKeyValueStore::~SqliteKeyValueStore() {
         const int code = WritePending(kCloseWaitMs);
         if (code == SQLITE_OK) {
             Log::Info("Save file ", path, ": wrote ", waiting, " queued changes on closing");
+        } else if (KeepPendingAside()) {
+            Log::Warning("Save file ", path, " is still locked (", sqlite3_errstr(code), "); kept ",
+                         waiting, " queued changes in ", path, kPendingSuffix,
+                         " for the next start");
         } else {
             Log::Error("Save file ", path, ": ", waiting,
                        " queued changes could not be written before closing (",
@@ -316,7 +322,10 @@ std::unique_ptr<KeyValueStore> SqliteKeyValueStore::Open(const std::string& path
             if (result.failure == Failure::None) store->Salvage(*salvaged);
         }
     }
-    if (result.failure == Failure::None) return store;
+    if (result.failure == Failure::None) {
+        store->TakePendingFromAside();
+        return store;
+    }
 
     store->Close();
     Log::Error("Save file ", path, " cannot be used (", result.reason,
@@ -673,8 +682,102 @@ int SqliteKeyValueStore::WritePending(int waitMs) {
     if (code == SQLITE_OK) code = Execute("COMMIT");
     if (code != SQLITE_OK && !sqlite3_get_autocommit(db.get())) Execute("ROLLBACK");
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-    if (code == SQLITE_OK) pending = {};
+    if (code == SQLITE_OK) {
+        pending = {};
+        if (pendingAside) {
+            std::error_code error;
+            std::filesystem::remove(path + kPendingSuffix, error);
+            pendingAside = false;
+        }
+    }
     return code;
+}
+
+bool SqliteKeyValueStore::KeepPendingAside() const {
+    const std::string target = path + kPendingSuffix;
+    const std::string fresh = target + "-new";
+    std::error_code error;
+    std::filesystem::remove(fresh, error);
+    sqlite3* raw = nullptr;
+    int code =
+        sqlite3_open_v2(fresh.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const Database aside(raw);
+    const auto exec = [&](const char* sql) {
+        if (code == SQLITE_OK) code = sqlite3_exec(raw, sql, nullptr, nullptr, nullptr);
+    };
+    // The save's own table, where a null value stands for a deleted entry.
+    exec(
+        "CREATE TABLE kv (key TEXT PRIMARY KEY, value ANY) STRICT, WITHOUT ROWID;"
+        "CREATE TABLE erase_first (yes INTEGER) STRICT; BEGIN");
+    if (pending.clearAll) exec("INSERT INTO erase_first VALUES (1)");
+    sqlite3_stmt* insert = nullptr;
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(raw, "INSERT INTO kv VALUES (?1, ?2)", -1, &insert, nullptr);
+    const Statement statement(insert);
+    for (auto it = pending.changes.begin(); code == SQLITE_OK && it != pending.changes.end();
+         ++it) {
+        const std::optional<Value>& entry = it->second;
+        code = RunWrite(insert, it->first, [&entry](sqlite3_stmt* s) {
+            if (!entry) return sqlite3_bind_null(s, 2);
+            return BindValue(s, std::visit([](const auto& v) { return ValueRef(v); }, *entry));
+        });
+        if (code == SQLITE_DONE) code = SQLITE_OK;
+    }
+    exec("COMMIT");
+    if (code != SQLITE_OK) return false;
+    std::filesystem::rename(fresh, target, error);
+    return !error;
+}
+
+void SqliteKeyValueStore::TakePendingFromAside() {
+    const std::string aside = path + kPendingSuffix;
+    if (!PathExists(aside)) return;
+    sqlite3* raw = nullptr;
+    int code = sqlite3_open_v2(aside.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
+    const Database file(raw);
+    PendingChanges loaded;
+    sqlite3_stmt* read = nullptr;
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(raw, "SELECT EXISTS (SELECT 1 FROM erase_first)", -1, &read,
+                                  nullptr);
+    if (code == SQLITE_OK && sqlite3_step(read) == SQLITE_ROW)
+        loaded.clearAll = sqlite3_column_int(read, 0) != 0;
+    sqlite3_finalize(read);
+    read = nullptr;
+    if (code == SQLITE_OK)
+        code = sqlite3_prepare_v2(raw, "SELECT key, value FROM kv", -1, &read, nullptr);
+    while (read && (code = sqlite3_step(read)) == SQLITE_ROW) {
+        std::optional<Value>& entry = loaded.changes[std::string(ColumnText(read, 0))];
+        switch (sqlite3_column_type(read, 1)) {
+            case SQLITE_INTEGER:
+                entry = Value(static_cast<int>(sqlite3_column_int64(read, 1)));
+                break;
+            case SQLITE_FLOAT:
+                entry = Value(static_cast<float>(sqlite3_column_double(read, 1)));
+                break;
+            case SQLITE_TEXT:
+                entry = Value(std::string(ColumnText(read, 1)));
+                break;
+            default:
+                entry.reset();
+                break;
+        }
+    }
+    sqlite3_finalize(read);
+    if (code != SQLITE_DONE) {
+        Log::Error("Save file ", path, ": cannot read the changes kept in ", aside, " (",
+                   sqlite3_errstr(code), "); left it there");
+        return;
+    }
+    // They are older than anything this run writes: they go first.
+    pending = std::move(loaded);
+    pendingAside = true;
+    const std::size_t waiting = PendingCount();
+    if (WritePending(kBusyTimeoutMs) == SQLITE_OK) {
+        Log::Info("Save file ", path, ": wrote the ", waiting, " changes kept in ", aside);
+    } else {
+        ReportBusy();
+    }
 }
 
 bool SqliteKeyValueStore::Flush() {

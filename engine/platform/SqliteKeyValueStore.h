@@ -111,6 +111,10 @@ private:
     const std::optional<Value>* PendingEntry(std::string_view key) const;
     template <class T>
     T ReadPending(const std::optional<Value>& entry, std::string_view key, T defaultValue) const;
+    // The queue, when the file is still locked at closing, goes to "<path>.pending"; the next
+    // start writes it before anything else.
+    bool KeepPendingAside() const;
+    void TakePendingFromAside();
     void Detach(std::string_view what, int code);
     void Salvage(const SaveFileSalvage::Entries& entries);
 
@@ -125,6 +129,7 @@ private:
     PendingChanges pending;
     bool busyReported = false;
     bool flushReported = false;
+    bool pendingAside = false;  // the queue came from "<path>.pending": remove it once written
     mutable std::set<std::string, std::less<>> warnedKeys;
     mutable bool readErrorReported = false;
 };

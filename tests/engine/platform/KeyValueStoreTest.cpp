@@ -681,16 +681,32 @@ TEST_F(SqliteKeyValueStoreTest, ChangesMadeWhileLockedAreKeptInOrderAndWrittenWh
     EXPECT_FALSE(reopened->HasKey("Late"));
 }
 
-TEST_F(SqliteKeyValueStoreTest, ChangesStillLockedWhenTheStoreClosesAreReportedLost) {
+// The other program keeps its lock past the game's end: the changes wait beside the save and
+// the next start writes them before anything else.
+TEST_F(SqliteKeyValueStoreTest, ChangesStillLockedAtClosingAreWrittenAtTheNextStart) {
     WriteSave();
     auto store = SqliteKeyValueStore::Open(path);
     RawConnection other(path);
     ASSERT_EQ(other.Exec("BEGIN EXCLUSIVE"), SQLITE_OK);
     store->SetInt("Coins", 50);
+    store->DeleteKey("Name");
+    store->SetFloat("StrongWallExtra", 0.5f);
     store.reset();
-    EXPECT_EQ(log.ErrorCount(), 1);
-    EXPECT_TRUE(log.Contains("lost"));
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_TRUE(fs::exists(path + ".pending"));
     ASSERT_EQ(other.Exec("COMMIT"), SQLITE_OK);
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Coins'"), "321");
+
+    auto next = SqliteKeyValueStore::Open(path);
+    EXPECT_EQ(next->GetInt("Coins"), 50);
+    EXPECT_FALSE(next->HasKey("Name"));
+    EXPECT_EQ(next->GetFloat("StrongWallExtra"), 0.5f);
+    EXPECT_EQ(other.Text("SELECT value FROM kv WHERE key = 'Coins'"), "50");  // in the file
+    EXPECT_FALSE(fs::exists(path + ".pending"));
+    next->SetInt("Coins", 51);  // later writes win over the kept ones
+    next.reset();
+    EXPECT_EQ(SqliteKeyValueStore::Open(path)->GetInt("Coins"), 51);
+    EXPECT_EQ(log.ErrorCount(), 0);
 }
 
 TEST_F(SqliteKeyValueStoreTest, ASecondStoreOnTheSameFileIsRefused) {
