@@ -31,6 +31,7 @@ class Figure:
         self.stride, self.walk_period, self.bob, self.sway, self.arm_swing = stride, walk_period, bob, sway, arm_swing
         self.attack_style, self.weapon_rot, self.weapon_back_rot = attack_style, weapon_rot, weapon_back_rot
         self.arm_back_rot = arm_back_rot
+        self.band = 0
         self.weapon_at, self.weapon_back_at, self.shield = weapon_at, weapon_back_at, shield
         self.summon, self.mound, self.parachute = summon, mound, parachute
         self.spawn_len, self.spawn_hidden, self.drop_time, self.breath, self.recoil = spawn_len, spawn_hidden, drop_time, breath, recoil
@@ -149,7 +150,19 @@ def rig(fig):
     if fig.parachute:
         pre.append(obj('Parachute', (0, fig.hip_y + 0.22 * k), [sr('paratrooper_canopy', ORDER['Parachute'])], scale=(k, k), active=False))
     points = [obj(n, p) for n, p in fig.points.items()]
-    return pre + [shadow, body] + fx + points
+    tree = pre + [shadow, body] + fx + points
+
+    def band(o):
+        # Each kind draws in its own band of orders, so overlapping kinds do not interleave
+        # their parts; every shadow stays below every body.
+        for c in o['components']:
+            if c['type'] == 'SpriteRenderer' and o['name'] != 'Shadow' and c['sortingLayerName'] == 'Characters':
+                c['sortingOrder'] += fig.band
+        for ch in o.get('children', []):
+            band(ch)
+    for o in tree:
+        band(o)
+    return tree
 
 
 def registered():

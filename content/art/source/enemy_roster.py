@@ -41,7 +41,10 @@ def figures():
         name = 'EnemyBoss' if look == 'meadow' else 'EnemyBoss' + look.capitalize()
         F.append(Figure('boss_' + look, name, (lambda l=look: EA.boss(l)), 3.0, 'warchief (%s)' % look, stride=16,
                         walk_period=2.2, bob=0.006, sway=1.0, arm_swing=8, breath=0.6, recoil=0.35, width=0.42))
+    bands = {'boss': 10, 'brute': 30, 'shaman': 50, 'bomber': 70, 'thrower': 90, 'paratrooper': 110,
+             'burrower': 130, 'grunt': 150, 'runner': 170}   # big kinds behind, quick ones in front
     for f in F:
+        f.band = bands[f.key.split('_')[0]]
         k = f.k
         f.tuning = TUNING[f.key.split('_')[0]]
         f.points = {'CheckPoint': (-0.1 * k, 0.45 * k), 'AttackPoint': (-0.3 * k, 0.4 * k)}
