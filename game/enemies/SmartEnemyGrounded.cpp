@@ -164,6 +164,10 @@ void SmartEnemyGrounded::CheckAttack() {
     // A summoner summons whenever its cool-down and its cap on live minions allow.
     if (EnemyCallMinion* summoner = callMinion.Get(); summoner && summoner->CanCallMinion()) {
         CallMinion();
+        // A hit may cut the summoning clip short of its action frame: attack choice then comes
+        // back as late as it would after the whole clip, rather than never.
+        Invoke("AllowCheckAttack",
+               AnimationHelper::getAnimationLength(anim.Get(), "Summon") + kAllowCheckAttackDelay);
         return;
     }
     switch (attackType) {

@@ -160,6 +160,21 @@ TEST_F(SmartEnemyGroundedTest, ASummonerSummonsFromItsAttackChoiceWhenItsGateAll
     StepSeconds(1.0);
     EXPECT_EQ(summoner->minions().size(), 1u);
     EXPECT_EQ(shaman->enemyState, ENEMYSTATE::WALK);
+
+    // A summon whose clip never reaches its action frame (a hit cut it short) still gives the
+    // attack choice back, after the clip (none here) and the usual two seconds.
+    summoner->minions()[0].Get()->SetActive(false);
+    Step();
+    ASSERT_FALSE(shaman->attackCheckAllowed());  // summoning again
+    EXPECT_EQ(shaman->enemyState, ENEMYSTATE::ATTACK);
+    summoner->minions()[0].Get()->SetActive(true);  // the gate shuts behind it
+    int frames = 0;
+    while (!shaman->attackCheckAllowed() && frames < 600) {
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 120, 2);
+    EXPECT_EQ(summoner->minions().size(), 1u);
 }
 
 }  // namespace
