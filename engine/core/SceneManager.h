@@ -57,6 +57,8 @@ public:
     Scene& persistent() { return *persistentScene; }
     GameObject* Find(std::string_view name) const;
     void UnloadAll();
+    // How many loads have been asked for in this run (each LoadScene, background or immediate).
+    uint64_t LoadRequests() const { return requests; }
 
 private:
     std::string ScenePath(std::string_view name) const;

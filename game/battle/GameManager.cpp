@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -10,6 +9,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/routine/Routine.h"
+#include "engine/runtime/Engine.h"
 #include "game/ads/IInterstitialAds.h"
 #include "game/audio/SoundManager.h"
 #include "game/battle/ILevelCatalogue.h"
@@ -45,15 +45,28 @@ void GameManager::AddListener(IListener* listener) {
 
 void GameManager::RemoveListener(IListener* listener) {
     auto it = std::find(listeners.begin(), listeners.end(), listener);
-    if (it != listeners.end()) listeners.erase(it);
+    if (it == listeners.end()) return;
+    // During a broadcast the entry is only emptied: the listeners after it keep their turn.
+    if (broadcasting > 0) {
+        *it = nullptr;
+        emptiedDuringBroadcast = true;
+    } else {
+        listeners.erase(it);
+    }
 }
 
 template <class F>
 void GameManager::Broadcast(F event) {
-    // In list order; a listener destroyed since it joined is passed over.
+    // In list order; a listener destroyed since it joined is passed over, one that joins during
+    // the broadcast hears the next one.
+    ++broadcasting;
     const size_t count = listeners.size();
-    for (size_t i = 0; i < count && i < listeners.size(); ++i)
+    for (size_t i = 0; i < count; ++i)
         if (IListener* l = listeners[i].Get()) event(*l);
+    if (--broadcasting == 0 && emptiedDuringBroadcast) {
+        emptiedDuringBroadcast = false;
+        std::erase_if(listeners, [](const Ref<IListener>& l) { return !l.IsSet(); });
+    }
 }
 
 void GameManager::StartGame() {
@@ -130,12 +143,14 @@ void GameManager::CheckDeveloperShortcuts() {
         else
             SceneManager::LoadScene(active.name());
     };
-    if (Input::GetKeyDown(KeyCode::R)) reloadActiveScene();
-    if (Input::GetKey(KeyCode::LeftControl) && Input::GetKeyDown(KeyCode::R)) {
+    // Plain R only without Control: Control+R is the erasing reload, asked for once.
+    const bool control = Input::GetKey(KeyCode::LeftControl);
+    if (!control && Input::GetKeyDown(KeyCode::R)) reloadActiveScene();
+    if (control && Input::GetKeyDown(KeyCode::R)) {
         PlayerPrefs::DeleteAll();
         reloadActiveScene();
     }
-    if (Input::GetKey(KeyCode::LeftControl) && Input::GetKeyDown(KeyCode::U)) {
+    if (control && Input::GetKeyDown(KeyCode::U)) {
         PlayerPrefs::DeleteAll();
         GlobalValue::LevelPass(9999);
         SceneManager::LoadScene(0);

@@ -51,6 +51,9 @@ private:
     template <class F>
     void Broadcast(F event);
     void CheckDeveloperShortcuts();
+
+    int broadcasting = 0;
+    bool emptiedDuringBroadcast = false;
     static void ShowInterstitialIfAny();
 };
 

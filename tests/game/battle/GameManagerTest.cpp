@@ -13,6 +13,7 @@
 #include "game/battle/GameManager.h"
 #include "game/battle/ILevelCatalogue.h"
 #include "game/battle/IListener.h"
+#include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
 #include "tests/support/EngineFixture.h"
 
@@ -93,6 +94,31 @@ TEST_F(GameManagerTest, StartGameBroadcastsInOrderAndCountsSelfRegisteredUnitsTw
     heard.clear();
     gm->Victory();
     EXPECT_EQ(heard, (std::vector<std::string>{"Unit:ISuccess", "A:ISuccess", "Unit:ISuccess"}));
+}
+
+// Leaves the battle's listeners when it hears the victory, as a dying unit does.
+class LeavingListener : public EarListener {
+public:
+    void ISuccess() override {
+        Note("ISuccess");
+        GameManager::Instance->RemoveListener(this);
+    }
+};
+
+TEST_F(GameManagerTest, AListenerLeavingDuringABroadcastCostsTheNextOneNothing) {
+    for (const char* name : {"A", "Leaver", "B", "C"}) {
+        GameObject* go = scene().CreateGameObject(name);
+        IListener* l = std::string(name) == "Leaver" ? go->AddComponent<LeavingListener>()
+                                                     : go->AddComponent<EarListener>();
+        gm->AddListener(l);
+    }
+    gm->Victory();
+    EXPECT_EQ(heard, (std::vector<std::string>{"A:ISuccess", "Leaver:ISuccess", "B:ISuccess",
+                                               "C:ISuccess"}));
+    ASSERT_EQ(gm->listeners.size(), 3u);
+    heard.clear();
+    gm->GameOver();  // after a victory the loss still broadcasts, to those left
+    EXPECT_EQ(heard, (std::vector<std::string>{"A:IGameOver", "B:IGameOver", "C:IGameOver"}));
 }
 
 TEST_F(GameManagerTest, VictoryHappensOnceAndRecordsTheHighestLevel) {
@@ -226,14 +252,20 @@ TEST_F(DeveloperShortcutsTest, EachShortcutReloadsAndErasesAsItSays) {
         std::initializer_list<const char*> keys;
         bool erases;
         int levelPass;
+        uint64_t loads;
     };
-    for (const Case& c : {Case{{"R"}, false, 2}, Case{{"LeftControl", "R"}, true, 0},
-                          Case{{"LeftControl", "U"}, true, 9999}}) {
+    ASSERT_NE(GameMode::Instance, nullptr);
+    for (const Case& c : {Case{{"R"}, false, 2, 1}, Case{{"LeftControl", "R"}, true, 0, 2},
+                          Case{{"LeftControl", "U"}, true, 9999, 2}}) {
         GlobalValue::SavedCoins(5);
         GlobalValue::LevelPass(2);
         Ref<GameObject> before(&GameManager::Instance->gameObject());
+        const uint64_t loads = engine().scenes().LoadRequests();
         Press(c.keys);
         Step();
+        // R held with Control is not also the plain R: one load from this manager, and one from
+        // the settings object's own Control shortcuts.
+        EXPECT_EQ(engine().scenes().LoadRequests(), loads + c.loads) << *c.keys.begin();
         EXPECT_FALSE(before) << *c.keys.begin();  // the scene was loaded again
         EXPECT_NE(GameManager::Instance, nullptr);
         EXPECT_EQ(GlobalValue::SavedCoins(), c.erases ? 200 : 5);
