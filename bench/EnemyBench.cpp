@@ -177,6 +177,13 @@ public:
     std::vector<b2EdgeShape> edges;
 };
 
+// One frame of the road. Kept out of line so that a run under callgrind can count the
+// instructions of the frames alone (--collect-atstart=no --toggle-collect='*TimedFrame*'),
+// where the machine offers no hardware counter.
+__attribute__((noinline)) void TimedFrame(Engine& engine) {
+    engine.Step();
+}
+
 void BM_GroundedEnemiesWalking(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     Road road(count);
@@ -204,7 +211,7 @@ void BM_GroundedEnemiesWalking(benchmark::State& state) {
         const long long allocBefore = BenchMallocCalls();
         const long long instrBefore = instructions.Read();
         const auto frameStart = std::chrono::steady_clock::now();
-        road.engine->Step();
+        TimedFrame(*road.engine);
         frameUs +=
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - frameStart)
                 .count();
