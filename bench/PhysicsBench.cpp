@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -20,6 +19,7 @@
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/runtime/Engine.h"
 #include "game/enemies/Controller2D.h"
 
 namespace parapet {
@@ -154,6 +154,33 @@ void BM_Controller2DRaysInBox2dTree(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Controller2DRaysInBox2dTree);
+
+// The same ten rays through the engine's query (what the controller asks for), without the
+// controller: the difference to the raw tree is the query's, the rest is the controller's.
+void BM_Controller2DRaysThroughPhysics2D(benchmark::State& state) {
+    PhysicsScene s;
+    s.Ground();
+    const LayerMask mask(1u << s.ground);
+    const float skin = RaycastController::skinWidth, dx = 3.0f / 60.0f, dy = 35.0f / 3600.0f;
+    const float spacing = (1.0f - 2 * skin) / 3.0f;
+    float x = 2.0f;
+    float sum = 0;
+    auto cast = [&](Vector2 from, Vector2 direction, float length) {
+        sum += Physics2D::RaycastUnit(from, direction, length, mask).distance;
+    };
+    for (auto _ : state) {
+        const float left = x - 0.5f + skin, right = x + 0.5f - skin, bottom = skin;
+        cast({left, bottom}, {0, -1}, Physics2D::Infinity);
+        for (int i = 0; i < 4; ++i) cast({right, bottom + spacing * i}, {1, 0}, dx + skin);
+        for (int i = 0; i < 4; ++i) cast({left + spacing * i + dx, bottom}, {0, -1}, dy + skin);
+        cast({right, bottom}, {0, -1}, 0.35f);
+        x = x > 45.0f ? 2.0f : x + dx;
+    }
+    benchmark::DoNotOptimize(sum);
+    state.counters["rays/move"] = 10;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_Controller2DRaysThroughPhysics2D);
 
 // ---- masked rays -----------------------------------------------------------------------------
 

@@ -900,13 +900,23 @@ public:
             bestId = nearest->collider->GetInstanceID();
         }
     }
+    // The nearest hit is written out once, when the query is done: a ray may meet several
+    // candidates on its way, and making a hit (a handle) for each would be wasted.
+    ~QueryContext() {
+        if (best) *nearest = Make(*best, bestDistance, bestFraction, bestPoint, bestNormal);
+    }
+    QueryContext(const QueryContext&) = delete;
+    QueryContext& operator=(const QueryContext&) = delete;
 
     void Hit(ColliderState& s, float distance, float fraction, b2Vec2 point, b2Vec2 normal) {
         if (nearest) {
             if (distance < bestDistance || (distance == bestDistance && s.id < bestId)) {
                 bestDistance = distance;
                 bestId = s.id;
-                *nearest = Make(s, distance, fraction, point, normal);
+                best = &s;
+                bestFraction = fraction;
+                bestPoint = point;
+                bestNormal = normal;
             }
             return;
         }
@@ -939,6 +949,10 @@ private:
     RaycastHit2D* nearest;
     std::vector<RaycastHit2D>* all;
     int bestId = 0;
+    ColliderState* best = nullptr;  // in this world
+    float bestFraction = 0.0f;
+    b2Vec2 bestPoint{0.0f, 0.0f};
+    b2Vec2 bestNormal{0.0f, 0.0f};
 };
 
 namespace {

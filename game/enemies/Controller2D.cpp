@@ -93,7 +93,7 @@ bool Controller2D::CheckGroundedAhead(Vector3 velocity) {
     const Vector2 origin = right ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
     const RaycastHit2D hit =
         Physics2D::RaycastUnit(origin, Vector2::down(), checkGroundAheadLength, collisionMask);
-    if (!hit) return false;
+    if (!hit.collider.IsSet()) return false;  // just found: it exists
     collisions.isGrounedAhead = true;
     return true;
 }
@@ -116,7 +116,7 @@ void Controller2D::HorizontalCollisions(Vector3& velocity) {
         const RaycastHit2D hit = Physics2D::RaycastUnit(rayOrigin, Vector2::right() * directionX,
                                                         rayLength, collisionMask);
         // 3.
-        if (!hit || hit.distance == 0.0f) continue;
+        if (!hit.collider.IsSet() || hit.distance == 0.0f) continue;
         const float slopeAngle = Angle(hit.normal, up);
         if (slopeAngle > 85.0f && slopeAngle < 95.0f) isWall = true;
         // 4.
@@ -163,7 +163,7 @@ void Controller2D::DescendSlope(Vector3& velocity) {
         directionX == -1.0f ? raycastOrigins.bottomRight : raycastOrigins.bottomLeft;
     const RaycastHit2D hit =
         Physics2D::RaycastUnit(rayOrigin, Vector2::down(), Physics2D::Infinity, collisionMask);
-    if (!hit) return;
+    if (!hit.collider.IsSet()) return;
     const float slopeAngle = Angle(hit.normal, Vector2::up());
     if (slopeAngle == 0.0f || slopeAngle > maxDescendAngle) return;
     if (Mathf::Sign(hit.normal.x) != directionX) return;  // the slope must fall away ahead
@@ -228,7 +228,7 @@ void Controller2D::VerticalCollisions(Vector3& velocity) {
             up * velocity.y;
         const RaycastHit2D hit =
             Physics2D::RaycastUnit(rayOrigin, Vector2::right() * directionX, length, collisionMask);
-        if (hit) {
+        if (hit.collider.IsSet()) {
             const float slopeAngle = Angle(hit.normal, up);
             if (slopeAngle != collisions.slopeAngle) {
                 velocity.x = (hit.distance - skinWidth) * directionX;
