@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/platform/SaveFileSalvage.h"
 #include "engine/platform/SqliteKeyValueStore.h"
 
 namespace parapet {
@@ -544,6 +545,31 @@ INSTANTIATE_TEST_SUITE_P(
                    true},
         PageDamage{"FirstPage", "SELECT '1 0'", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The page reader takes whatever bytes a damaged file holds: flipped bytes anywhere, cut short
+// anywhere: it never reads out of bounds (the sanitizers watch) and keeps every size in range.
+TEST_F(SqliteKeyValueStoreTest, PageReaderTakesAnyBytes) {
+    {
+        auto store = SqliteKeyValueStore::Open(path);
+        for (int i = 0; i < 150; ++i) store->SetString("key" + std::to_string(i), "value");
+        store->SetString("long", std::string(9000, 'L'));
+    }
+    const std::string clean = ReadBytes(path);
+    EXPECT_EQ(SaveFileSalvage::ReadPages(clean, {}).size(), 151u);
+    uint32_t seed = 12345;
+    const auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+    for (int trial = 0; trial < 300; ++trial) {
+        std::string bytes = clean;
+        const int flips = 1 + static_cast<int>(next() % 40);
+        for (int k = 0; k < flips; ++k) bytes[next() % bytes.size()] = static_cast<char>(next());
+        if (trial % 5 == 0) bytes.resize(next() % bytes.size());
+        for (const auto& [key, value] : SaveFileSalvage::ReadPages(bytes, bytes.substr(0, 4096))) {
+            if (const auto* text = std::get_if<std::string>(&value)) {
+                EXPECT_LE(text->size(), 9000u);
+            }
+        }
+    }
+}
 
 // Root may write files whatever their mode: then these cases cannot be set up.
 bool CanStillWrite(const std::string& path) {
