@@ -1,10 +1,9 @@
 #include "engine/core/Component.h"
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/routine/Routine.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -25,9 +24,9 @@ const OperationTable::Operation* OperationTable::Find(std::string_view name) con
 Component::Component(const Component& other) : Object(other), isEnabled(other.isEnabled) {}
 
 Component::~Component() {
-    if (Engine::HasCurrent()) {
-        Engine::Current().routines().StopAll(this);
-        Engine::Current().invokes().CancelAll(this);
+    if (CoreServices::HasCurrent()) {
+        CoreServices::Current().StopRoutines(*this);
+        CoreServices::Current().CancelCalls(*this);
     }
 }
 
@@ -77,24 +76,18 @@ bool Component::isActiveAndEnabled() const {
     return isEnabled && owner && owner->activeInHierarchy();
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
-    if (!owner || !owner->activeInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '",
-                   owner ? owner->name() : name(), "' is inactive!");
-        return {};
-    }
-    return Engine::Current().routines().Start(this, std::move(routine));
-}
+// StartCoroutine is defined beside the routine scheduler (engine/routine/Routine.cpp).
 
 void Component::StopCoroutine(RoutineHandle handle) {
-    if (Engine::HasCurrent() && handle && !Engine::Current().routines().Stop(handle, this) &&
-        Engine::Current().routines().IsRunning(handle))
+    if (CoreServices::HasCurrent() && handle &&
+        !CoreServices::Current().StopRoutine(handle, *this) &&
+        CoreServices::Current().IsRoutineRunning(handle))
         Log::Warning("StopCoroutine: '", owner ? owner->name() : name(),
                      "' did not start the routine it was asked to stop; it runs on");
 }
 
 void Component::StopAllCoroutines() {
-    if (Engine::HasCurrent()) Engine::Current().routines().StopAll(this);
+    if (CoreServices::HasCurrent()) CoreServices::Current().StopRoutines(*this);
 }
 
 void Component::Invoke(std::string_view operation, float delaySeconds) {
@@ -107,19 +100,19 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds, 
                    " couldn't be called.");
         return;
     }
-    Engine::Current().invokes().Schedule(this, operation, delaySeconds, repeatRate);
+    CoreServices::Current().ScheduleCall(*this, operation, delaySeconds, repeatRate);
 }
 
 void Component::CancelInvoke() {
-    if (Engine::HasCurrent()) Engine::Current().invokes().CancelAll(this);
+    if (CoreServices::HasCurrent()) CoreServices::Current().CancelCalls(*this);
 }
 
 void Component::CancelInvoke(std::string_view operation) {
-    if (Engine::HasCurrent()) Engine::Current().invokes().Cancel(this, operation);
+    if (CoreServices::HasCurrent()) CoreServices::Current().CancelCall(*this, operation);
 }
 
 bool Component::IsInvoking(std::string_view operation) const {
-    return Engine::HasCurrent() && Engine::Current().invokes().IsInvoking(this, operation);
+    return CoreServices::HasCurrent() && CoreServices::Current().IsCallPending(*this, operation);
 }
 
 const OperationTable& Component::Table() {
@@ -152,7 +145,7 @@ void Component::RequestDestroy(float delaySeconds) {
         return;
     }
     if (delaySeconds > 0.0f) {
-        Engine::Current().ScheduleDestroy(this, delaySeconds);
+        CoreServices::Current().ScheduleDestroy(this, delaySeconds);
         return;
     }
     if (owner && owner->scene()) {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -81,7 +81,7 @@ void GameObject::DeactivateComponent(Component& c) {
 
 void GameObject::RequestDestroy(float delaySeconds) {
     if (delaySeconds > 0.0f) {
-        Engine::Current().ScheduleDestroy(this, delaySeconds);
+        CoreServices::Current().ScheduleDestroy(this, delaySeconds);
         return;
     }
     if (!owningScene) {
@@ -113,8 +113,8 @@ void GameObject::RunDestroyCallbacks() {
 }
 
 GameObject* GameObject::Find(std::string_view n) {
-    if (!Engine::HasCurrent()) return nullptr;
-    return Engine::Current().scenes().Find(n);
+    if (!CoreServices::HasCurrent()) return nullptr;
+    return CoreServices::Current().scenes().Find(n);
 }
 
 }  // namespace parapet

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 namespace parapet {
 
@@ -22,6 +23,14 @@ HandleTable& Table() {
     static HandleTable table;
     return table;
 }
+
+// Ids count from 1 again for the next run once every object of this one is gone. Slots keep
+// their generations, so a handle kept from an earlier run never reads as a new object.
+void RestartIds() {
+    HandleTable& t = Table();
+    if (t.freeSlots.size() + 1 == t.slots.size()) t.nextId = 1;
+}
+const bool restartsWithTheRun = RunState::OnReset(&RestartIds);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/CoreServices.h"
 
 namespace parapet {
 
@@ -50,16 +50,16 @@ int Random::NextRange(int min, int max) {
 }
 
 float Random::Range(float min, float max) {
-    return Engine::Current().random().NextRange(min, max);
+    return CoreServices::Current().random().NextRange(min, max);
 }
 int Random::Range(int min, int max) {
-    return Engine::Current().random().NextRange(min, max);
+    return CoreServices::Current().random().NextRange(min, max);
 }
 float Random::value() {
-    return Engine::Current().random().NextRange(0.0f, 1.0f);
+    return CoreServices::Current().random().NextRange(0.0f, 1.0f);
 }
 void Random::InitState(uint32_t seed) {
-    Engine::Current().random().Seed(seed);
+    CoreServices::Current().random().Seed(seed);
 }
 
 }  // namespace parapet

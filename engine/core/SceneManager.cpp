@@ -4,12 +4,11 @@
 #include <filesystem>
 #include <thread>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
 #include "engine/core/LogBuffer.h"
 #include "engine/core/ProjectSettings.h"
-#include "engine/data/AssetDatabase.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/runtime/Engine.h"
+#include "engine/core/SceneSource.h"
 
 namespace parapet {
 
@@ -28,8 +27,9 @@ struct SceneManager::AsyncLoad {
     }
 };
 
-SceneManager::SceneManager(Engine& e)
-    : engine(e),
+SceneManager::SceneManager(SceneSource& src, ProjectSettings& project)
+    : source(src),
+      settings(project),
       activeScene(std::make_unique<Scene>("Untitled", -1)),
       persistentScene(std::make_unique<Scene>("DontDestroyOnLoad", -1)) {
     activeScene->Activate();
@@ -45,52 +45,42 @@ void SceneManager::UnloadAll() {
     loads.clear();
     ready.reset();
     if (activeScene) {
-        engine.NotifySceneUnloading(*activeScene);
+        source.SceneUnloading(*activeScene);
         activeScene->Unload();
     }
     if (persistentScene) {
-        engine.NotifySceneUnloading(*persistentScene);
+        source.SceneUnloading(*persistentScene);
         persistentScene->Unload();
     }
 }
 
 void SceneManager::LoadScene(std::string_view name) {
-    Engine::Current().scenes().RequestLoad(name);
+    CoreServices::Current().scenes().RequestLoad(name);
 }
 void SceneManager::LoadScene(int index) {
-    Engine::Current().scenes().RequestLoad(index);
+    CoreServices::Current().scenes().RequestLoad(index);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
-    return Engine::Current().scenes().RequestLoadAsync(name);
+    return CoreServices::Current().scenes().RequestLoadAsync(name);
 }
 Scene& SceneManager::GetActiveScene() {
-    return Engine::Current().scenes().active();
+    return CoreServices::Current().scenes().active();
 }
 int SceneManager::sceneCountInBuildSettings() {
-    return static_cast<int>(Engine::Current().project().scenes.size());
+    return static_cast<int>(CoreServices::Current().project().scenes.size());
 }
 
 void SceneManager::DontDestroyOnLoad(GameObject* object) {
     if (!object || !object->scene()) return;
     Transform* root = object->transform().root();
-    SceneManager& sm = Engine::Current().scenes();
+    SceneManager& sm = CoreServices::Current().scenes();
     if (root != &object->transform())
         Log::Warning("DontDestroyOnLoad only works for root objects: '", object->name(), "'");
     root->gameObject().scene()->MoveTo(&root->gameObject(), sm.persistent());
 }
 
-std::string SceneManager::ScenePath(std::string_view name) const {
-    return engine.assets().Path("scenes/" + std::string(name) + ".json");
-}
-
-bool SceneManager::SceneExists(std::string_view name) const {
-    if (!AssetDatabase::IsSafeName(name)) return false;
-    std::error_code ec;
-    return std::filesystem::is_regular_file(ScenePath(name), ec);
-}
-
 bool SceneManager::RequestLoad(std::string_view name) {
-    if (!SceneExists(name)) {
+    if (!source.SceneExists(name)) {
         Log::Error("Scene '", name,
                    "' couldn't be loaded because it is not in the content's scenes folder");
         return false;
@@ -103,7 +93,7 @@ bool SceneManager::RequestLoad(std::string_view name) {
 }
 
 bool SceneManager::RequestLoad(int buildIndex) {
-    const auto& list = engine.project().scenes;
+    const auto& list = settings.scenes;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size())) {
         Log::Error("Scene with build index ", buildIndex, " couldn't be loaded: the build has ",
                    list.size(), " scenes");
@@ -114,7 +104,7 @@ bool SceneManager::RequestLoad(int buildIndex) {
 
 std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(std::string_view name) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!SceneExists(name)) {
+    if (!source.SceneExists(name)) {
         Log::Error("Scene '", name,
                    "' couldn't be loaded because it is not in the content's scenes folder");
         op->isDone = true;
@@ -126,17 +116,14 @@ std::shared_ptr<AsyncOperation> SceneManager::RequestLoadAsync(std::string_view 
     load->serial = requests;
     load->op = op;
     AsyncLoad* raw = load.get();
-    std::string path = ScenePath(name);
+    std::string path = source.ScenePath(name);
     std::string label = "scenes/" + std::string(name) + ".json";
     // The worker only reads and parses, logging into its own buffer: building objects and
     // writing the log stay on the main thread.
-    raw->worker = std::thread([raw, path = std::move(path), label = std::move(label)] {
+    const SceneSource* files = &source;
+    raw->worker = std::thread([raw, files, path = std::move(path), label = std::move(label)] {
         Log::RedirectThisThread(&raw->messages);
-        auto text = AssetDatabase::ReadFile(path);
-        if (!text)
-            Log::Error("Scene file ", path, " could not be read");
-        else
-            raw->doc = SceneLoader::Parse(*text, label);
+        raw->doc = files->ReadScene(path, label);
         Log::RedirectThisThread(nullptr);
         raw->finished.store(true, std::memory_order_release);
     });
@@ -221,29 +208,22 @@ void SceneManager::ApplyPendingLoad() {
 void SceneManager::SwitchTo(const std::string& name, const SceneDocument* doc) {
     std::shared_ptr<SceneDocument> parsed;
     if (!doc) {
-        const std::string path = ScenePath(name);
-        auto text = AssetDatabase::ReadFile(path);
-        if (!text) {
-            Log::Error("Scene '", name, "' could not be read from ", path,
-                       "; the current scene stays");
-            return;
-        }
-        parsed = SceneLoader::Parse(*text, "scenes/" + name + ".json");
+        parsed = source.ReadScene(source.ScenePath(name), "scenes/" + name + ".json");
         if (!parsed) {
-            Log::Error("Scene '", name, "' is not valid; the current scene stays");
+            Log::Error("Scene '", name, "' could not be loaded; the current scene stays");
             return;
         }
         doc = parsed.get();
     }
-    engine.NotifySceneUnloading(*activeScene);
+    source.SceneUnloading(*activeScene);
     activeScene->Unload();
-    activeScene = std::make_unique<Scene>(name, engine.project().SceneIndex(name));
-    SceneLoader::Build(*doc, *activeScene);
+    activeScene = std::make_unique<Scene>(name, settings.SceneIndex(name));
+    source.BuildScene(*doc, *activeScene);
     activeScene->Activate();
 }
 
 bool SceneManager::LoadNow(std::string_view name) {
-    if (!SceneExists(name)) {
+    if (!source.SceneExists(name)) {
         Log::Error("Scene '", name,
                    "' couldn't be loaded because it is not in the content's scenes folder");
         return false;
@@ -254,13 +234,13 @@ bool SceneManager::LoadNow(std::string_view name) {
 }
 
 bool SceneManager::LoadFromText(std::string_view name, std::string_view text) {
-    auto doc = SceneLoader::Parse(text, std::string(name) + ".json");
+    auto doc = source.ParseScene(text, std::string(name) + ".json");
     if (!doc) return false;
     Overtake(name);
-    engine.NotifySceneUnloading(*activeScene);
+    source.SceneUnloading(*activeScene);
     activeScene->Unload();
-    activeScene = std::make_unique<Scene>(name, engine.project().SceneIndex(name));
-    const bool ok = SceneLoader::Build(*doc, *activeScene);
+    activeScene = std::make_unique<Scene>(name, settings.SceneIndex(name));
+    const bool ok = source.BuildScene(*doc, *activeScene);
     activeScene->Activate();
     return ok;
 }

@@ -10,6 +10,8 @@
 
 namespace parapet {
 
+class ProjectSettings;
+class SceneSource;
 struct SceneDocument;
 
 // A scene load in the background: `progress` climbs to 0.9 while the file is read and parsed off
@@ -29,7 +31,7 @@ public:
 // lines are replayed on the main thread.
 class SceneManager {
 public:
-    explicit SceneManager(class Engine& engine);
+    SceneManager(SceneSource& source, ProjectSettings& project);
     ~SceneManager();
 
     // Game code calls these.
@@ -61,11 +63,10 @@ public:
     uint64_t LoadRequests() const { return requests; }
 
 private:
-    std::string ScenePath(std::string_view name) const;
-    bool SceneExists(std::string_view name) const;
     void SwitchTo(const std::string& name, const SceneDocument* doc);
 
-    Engine& engine;
+    SceneSource& source;
+    ProjectSettings& settings;
     std::unique_ptr<Scene> activeScene;
     std::unique_ptr<Scene> persistentScene;
     std::string pendingName;

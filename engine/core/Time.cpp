@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/CoreServices.h"
 
 namespace parapet {
 
@@ -12,7 +12,7 @@ int64_t Time::ToTicks(double seconds) {
 }
 
 static Clock& C() {
-    return Engine::Current().clock();
+    return CoreServices::Current().clock();
 }
 
 float Time::time() {

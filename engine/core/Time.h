@@ -38,6 +38,7 @@ struct Clock {
     int64_t maxDeltaTicks = Time::kTicksPerSecond / 3;  // a stall never runs more than this
     float timeScale = 1.0f;
     int frameCount = 0;
+    uint64_t fixedSteps = 0;  // fixed steps run so far
     bool inFixedStep = false;
 
     // Starts a frame of the given real length; returns the number of fixed steps it owes.

@@ -3,14 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
+#include "engine/core/CoreServices.h"
 #include "engine/core/Time.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
 void InvokeScheduler::Schedule(Component* owner, std::string_view operation, float delaySeconds,
                                float repeatRate) {
-    const Clock& clock = Engine::Current().clock();
+    const Clock& clock = CoreServices::Current().clock();
     Entry e;
     e.owner = owner;
     e.operation.assign(operation);

@@ -2,28 +2,41 @@
 
 #include <exception>
 
+#include "engine/core/CoreServices.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/routine/RoutineScheduler.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
 namespace {
 
 RoutineWait& Prepare(Routine::Handle h, RoutineWait::Kind kind) {
-    Engine& engine = Engine::Current();
+    const Clock& clock = CoreServices::Current().clock();
     RoutineWait& w = h.promise().wait;
     w.kind = kind;
     w.invert = false;
     w.predicate = nullptr;
-    w.frame = engine.clock().frameCount;
+    w.frame = clock.frameCount;
     // The fixed step to resume in: the next one, or the one after the step running now.
-    w.fixedStep = engine.FixedStepCount() + (engine.clock().inFixedStep ? 1 : 0);
-    w.duringEndOfFrame = engine.routines().CurrentPhase() == RoutineScheduler::Phase::EndOfFrame;
+    w.fixedStep = clock.fixedSteps + (clock.inFixedStep ? 1 : 0);
+    w.duringEndOfFrame =
+        RoutineScheduler::Current().CurrentPhase() == RoutineScheduler::Phase::EndOfFrame;
     return w;
 }
 
 }  // namespace
+
+// A member of Component, defined here: starting a routine needs the scheduler, which the ground
+// floor does not know.
+RoutineHandle Component::StartCoroutine(Routine routine) {
+    if (!owner || !owner->activeInHierarchy()) {
+        Log::Error("Coroutine couldn't be started because the game object '",
+                   owner ? owner->name() : name(), "' is inactive!");
+        return {};
+    }
+    return RoutineScheduler::Current().Start(this, std::move(routine));
+}
 
 void Routine::promise_type::unhandled_exception() {
     try {
@@ -49,17 +62,17 @@ Routine::~Routine() {
 }
 
 bool Routine::await_suspend(Handle parent) {
-    return Engine::Current().routines().StartChild(parent.promise().id, Release());
+    return RoutineScheduler::Current().StartChild(parent.promise().id, Release());
 }
 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     RoutineWait& w = Prepare(h, RoutineWait::Kind::Seconds);
-    w.deadline = Engine::Current().clock().timeTicks + Time::ToTicks(seconds);
+    w.deadline = CoreServices::Current().clock().timeTicks + Time::ToTicks(seconds);
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const {
     RoutineWait& w = Prepare(h, RoutineWait::Kind::Realtime);
-    w.deadline = Engine::Current().clock().unscaledTicks + Time::ToTicks(seconds);
+    w.deadline = CoreServices::Current().clock().unscaledTicks + Time::ToTicks(seconds);
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const {
@@ -81,14 +94,14 @@ void WaitUntil::await_suspend(Routine::Handle h) {
 }
 
 bool WaitForRoutine::await_ready() const {
-    return !Engine::Current().routines().IsRunning(routine);
+    return !RoutineScheduler::Current().IsRunning(routine);
 }
 
 void WaitForRoutine::await_suspend(Routine::Handle h) const {
     // Polled each frame: the awaited routine belongs to someone else and may be stopped.
     RoutineWait& w = Prepare(h, RoutineWait::Kind::Predicate);
     RoutineHandle awaited = routine;
-    w.predicate = [awaited] { return !Engine::Current().routines().IsRunning(awaited); };
+    w.predicate = [awaited] { return !RoutineScheduler::Current().IsRunning(awaited); };
 }
 
 }  // namespace parapet

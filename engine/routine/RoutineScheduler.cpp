@@ -1,15 +1,32 @@
 #include "engine/routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/Time.h"
 
 namespace parapet {
 
-RoutineScheduler::RoutineScheduler() = default;
+namespace {
+RoutineScheduler* current = nullptr;
+}
+
+RoutineScheduler::RoutineScheduler() : previous(current) {
+    current = this;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
+    current = previous;
+}
+
+RoutineScheduler& RoutineScheduler::Current() {
+    if (!current) {
+        std::fprintf(stderr, "parapet: routines need a running engine; create an Engine first\n");
+        std::abort();
+    }
+    return *current;
 }
 
 void RoutineScheduler::Clear() {

@@ -23,6 +23,9 @@ public:
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
 
+    // The scheduler of the running engine (the latest one made that still lives).
+    static RoutineScheduler& Current();
+
     RoutineHandle Start(Component* owner, Routine routine);
     // Starts a child of the routine with this id; false when the child already finished.
     bool StartChild(uint32_t parentId, Routine::Handle child);
@@ -60,6 +63,7 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<Entry>> entries;
+    RoutineScheduler* previous = nullptr;
     uint32_t nextId = 1;
     int depth = 0;
     Phase phase =

@@ -1,16 +1,19 @@
 #include "engine/runtime/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MemoryKeyValueStore.h"
@@ -19,25 +22,19 @@
 
 namespace parapet {
 
-namespace {
-Engine* currentEngine = nullptr;
-}
-
 EngineConfig::EngineConfig() = default;
 EngineConfig::~EngineConfig() = default;
 EngineConfig::EngineConfig(EngineConfig&&) noexcept = default;
 EngineConfig& EngineConfig::operator=(EngineConfig&&) noexcept = default;
 
 Engine::Engine(EngineConfig config)
-    : root(std::move(config.contentRoot)),
+    : CoreServices(config.seed),
+      root(std::move(config.contentRoot)),
       isHeadless(config.headless),
       isDeveloper(config.developer),
-      rng(config.seed),
       keyValueStore(std::move(config.store)),
       audioBackend(std::move(config.audio)),
-      platformServices(std::move(config.platform)),
-      previous(currentEngine) {
-    currentEngine = this;
+      platformServices(std::move(config.platform)) {
     if (!keyValueStore) keyValueStore = std::make_unique<MemoryKeyValueStore>();
     if (!audioBackend) audioBackend = std::make_unique<NullAudioBackend>();
     if (!platformServices) platformServices = std::make_unique<Platform>();
@@ -48,7 +45,8 @@ Engine::Engine(EngineConfig config)
     assetDatabase = std::make_unique<AssetDatabase>(root);
     inputSystem = std::make_unique<InputSystem>();
     InstallEngineParts(*this);
-    sceneManager = std::make_unique<SceneManager>(*this);
+    sceneManager =
+        std::make_unique<SceneManager>(static_cast<SceneSource&>(*this), *projectSettings);
 }
 
 Engine::~Engine() {
@@ -60,14 +58,61 @@ Engine::~Engine() {
     sceneManager.reset();
     assetDatabase.reset();  // templates go while the registry still exists
     PlayerPrefs::SetStore(nullptr);
-    currentEngine = previous;
+    // What the run left in process-wide state goes back to its start for the next engine.
+    RunState::ResetAll();
 }
 
-Engine& Engine::Current() {
-    return *currentEngine;
+bool Engine::StopRoutine(RoutineHandle handle, const Component& owner) {
+    return routineScheduler.Stop(handle, &owner);
 }
-bool Engine::HasCurrent() {
-    return currentEngine != nullptr;
+bool Engine::IsRoutineRunning(RoutineHandle handle) const {
+    return routineScheduler.IsRunning(handle);
+}
+void Engine::StopRoutines(const Component& owner) {
+    routineScheduler.StopAll(&owner);
+}
+void Engine::ScheduleCall(Component& owner, std::string_view operation, float delaySeconds,
+                          float repeatRate) {
+    invokeScheduler.Schedule(&owner, operation, delaySeconds, repeatRate);
+}
+void Engine::CancelCall(const Component& owner, std::string_view operation) {
+    invokeScheduler.Cancel(&owner, operation);
+}
+void Engine::CancelCalls(const Component& owner) {
+    invokeScheduler.CancelAll(&owner);
+}
+bool Engine::IsCallPending(const Component& owner, std::string_view operation) const {
+    return invokeScheduler.IsInvoking(&owner, operation);
+}
+
+bool Engine::SceneExists(std::string_view name) const {
+    if (!AssetDatabase::IsSafeName(name)) return false;
+    std::error_code ec;
+    return std::filesystem::is_regular_file(ScenePath(name), ec);
+}
+
+std::string Engine::ScenePath(std::string_view name) const {
+    return assetDatabase->Path("scenes/" + std::string(name) + ".json");
+}
+
+std::shared_ptr<SceneDocument> Engine::ReadScene(const std::string& path,
+                                                 const std::string& label) const {
+    // Static reads only: this runs on the background loader's thread.
+    auto text = AssetDatabase::ReadFile(path);
+    if (!text) {
+        Log::Error("Scene file ", path, " could not be read");
+        return nullptr;
+    }
+    return SceneLoader::Parse(*text, label);
+}
+
+std::shared_ptr<SceneDocument> Engine::ParseScene(std::string_view text,
+                                                  std::string_view label) const {
+    return SceneLoader::Parse(text, label);
+}
+
+bool Engine::BuildScene(const SceneDocument& doc, Scene& scene) const {
+    return SceneLoader::Build(doc, scene);
 }
 
 void Engine::AddModule(std::unique_ptr<EngineModule> module) {
@@ -76,20 +121,6 @@ void Engine::AddModule(std::unique_ptr<EngineModule> module) {
 
 void Engine::NotifySceneUnloading(Scene& scene) {
     for (auto& m : modules) m->SceneUnloading(scene);
-}
-
-void Engine::ScheduleDestroy(Object* object, float delaySeconds) {
-    timedDestroys.push_back({RefBase(object), clockState.timeTicks + Time::ToTicks(delaySeconds)});
-}
-
-void Engine::RunTimedDestroys() {
-    if (timedDestroys.empty()) return;
-    for (TimedDestroy& d : timedDestroys) {
-        if (d.due > clockState.timeTicks) continue;
-        if (Object* o = d.target.GetObject()) Object::Destroy(o);
-        d.due = -1;
-    }
-    std::erase_if(timedDestroys, [](const TimedDestroy& d) { return d.due < 0; });
 }
 
 void Engine::SetApplicationFocus(bool focused) {
@@ -124,12 +155,13 @@ void Engine::Frame(int64_t unscaledTicks) {
         clockState.inFixedStep = true;
         clockState.fixedTimeTicks += Time::kFixedStepTicks;
         forScenes([](Scene& s) { s.RunPhase(FramePhase::FixedUpdate); });
-        routineScheduler.Tick(RoutineScheduler::Phase::FixedStep, clockState, fixedSteps);
+        routineScheduler.Tick(RoutineScheduler::Phase::FixedStep, clockState,
+                              clockState.fixedSteps);
         forScenes([&](Scene& s) {
             for (auto& m : modules) m->FixedStep(s);
             s.MergeAdded();
         });
-        ++fixedSteps;
+        ++clockState.fixedSteps;
         clockState.inFixedStep = false;
     }
 
@@ -139,7 +171,7 @@ void Engine::Frame(int64_t unscaledTicks) {
     forScenes([](Scene& s) { s.RunPhase(FramePhase::Update); });
 
     // 5. routines and delayed calls that are due
-    routineScheduler.Tick(RoutineScheduler::Phase::Update, clockState, fixedSteps);
+    routineScheduler.Tick(RoutineScheduler::Phase::Update, clockState, clockState.fixedSteps);
     invokeScheduler.Tick(clockState);
     RunTimedDestroys();
 
@@ -156,7 +188,7 @@ void Engine::Frame(int64_t unscaledTicks) {
     for (auto& m : modules) m->Present();
 
     // 9. end of frame
-    routineScheduler.Tick(RoutineScheduler::Phase::EndOfFrame, clockState, fixedSteps);
+    routineScheduler.Tick(RoutineScheduler::Phase::EndOfFrame, clockState, clockState.fixedSteps);
 
     // 10. destruction, then a pending scene switch
     forScenes([](Scene& s) { s.ApplyDestroys(); });

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Random.h"
-#include "engine/core/Ref.h"
-#include "engine/core/Time.h"
+#include "engine/core/CoreServices.h"
+#include "engine/core/EngineModule.h"
+#include "engine/core/SceneSource.h"
 #include "engine/routine/InvokeScheduler.h"
 #include "engine/routine/RoutineScheduler.h"
 
@@ -22,18 +22,6 @@ class ProjectSettings;
 class Scene;
 class SceneManager;
 class Platform;
-
-// A part of the engine that takes its turn in the frame (physics, animation, drawing, UI).
-class EngineModule {
-public:
-    virtual ~EngineModule() = default;
-    virtual void FixedStep(Scene&) {}  // after FixedUpdate and the fixed-step routines
-    virtual void BeginUpdate() {}      // after Start, before Update (pointer events)
-    virtual void Animate(Scene&) {}    // after Update and the due routines
-    virtual void Render() {}           // after LateUpdate, in the order the modules were added
-    virtual void Present() {}          // after every module has drawn (screenshots, flip)
-    virtual void SceneUnloading(Scene&) {}
-};
 
 struct EngineConfig {
     EngineConfig();
@@ -51,16 +39,18 @@ struct EngineConfig {
 };
 
 // All engine services for one run (or one test). The static accessors of Time, Random, Input,
-// SceneManager, Resources and the rest read the current engine.
-class Engine {
+// SceneManager, Resources and the rest read the current engine. It sits above every service it
+// wires: the ground floor reaches it only through CoreServices and SceneSource.
+class Engine final : public CoreServices, private SceneSource {
 public:
     explicit Engine(EngineConfig config);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool HasCurrent();
+    // The running engine; with none the program stops with a message saying so.
+    static Engine& Current() { return static_cast<Engine&>(CoreServices::Current()); }
+    static bool HasCurrent() { return CoreServices::HasCurrent(); }
 
     // One frame in the engine's frame order, of the given real length.
     void Frame(int64_t unscaledTicks);
@@ -68,22 +58,20 @@ public:
     // Headless frames are exactly 1/60 s.
     void Step(int frames = 1);
 
-    Clock& clock() { return clockState; }
-    Random& random() { return rng; }
     RoutineScheduler& routines() { return routineScheduler; }
     InvokeScheduler& invokes() { return invokeScheduler; }
-    SceneManager& scenes() { return *sceneManager; }
+    SceneManager& scenes() override { return *sceneManager; }
     InputSystem& input() { return *inputSystem; }
     AssetDatabase& assets() { return *assetDatabase; }
     ComponentRegistry& components() { return *registry; }
-    ProjectSettings& project() { return *projectSettings; }
+    ProjectSettings& project() override { return *projectSettings; }
     KeyValueStore& store() { return *keyValueStore; }
     AudioBackend& audio() { return *audioBackend; }
     Platform& platform() { return *platformServices; }
     const std::string& contentRoot() const { return root; }
     bool headless() const { return isHeadless; }
     bool developer() const { return isDeveloper; }
-    uint64_t FixedStepCount() const { return fixedSteps; }
+    uint64_t FixedStepCount() const { return clockState.fixedSteps; }
 
     void AddModule(std::unique_ptr<EngineModule> module);
     template <class T>
@@ -94,23 +82,36 @@ public:
     }
     void NotifySceneUnloading(Scene& scene);
 
-    void ScheduleDestroy(Object* object, float delaySeconds);
-
     // Tells every active component that the app lost or regained focus (once per change).
     void SetApplicationFocus(bool focused);
     bool hasFocus() const { return focus; }
 
     bool quitRequested = false;
 
+    // The ground floor's hooks.
+    bool StopRoutine(RoutineHandle handle, const Component& owner) override;
+    bool IsRoutineRunning(RoutineHandle handle) const override;
+    void StopRoutines(const Component& owner) override;
+    void ScheduleCall(Component& owner, std::string_view operation, float delaySeconds,
+                      float repeatRate) override;
+    void CancelCall(const Component& owner, std::string_view operation) override;
+    void CancelCalls(const Component& owner) override;
+    bool IsCallPending(const Component& owner, std::string_view operation) const override;
+
 private:
-    void RunTimedDestroys();
+    // Scenes for the scene manager, from the content's scenes folder.
+    bool SceneExists(std::string_view name) const override;
+    std::string ScenePath(std::string_view name) const override;
+    std::shared_ptr<SceneDocument> ReadScene(const std::string& path,
+                                             const std::string& label) const override;
+    std::shared_ptr<SceneDocument> ParseScene(std::string_view text,
+                                              std::string_view label) const override;
+    bool BuildScene(const SceneDocument& doc, Scene& scene) const override;
+    void SceneUnloading(Scene& scene) override { NotifySceneUnloading(scene); }
 
     std::string root;
     bool isHeadless;
     bool isDeveloper;
-    Clock clockState;
-    Random rng;
-    uint64_t fixedSteps = 0;
     RoutineScheduler routineScheduler;
     InvokeScheduler invokeScheduler;
     std::unique_ptr<KeyValueStore> keyValueStore;
@@ -122,12 +123,6 @@ private:
     std::unique_ptr<InputSystem> inputSystem;
     std::unique_ptr<SceneManager> sceneManager;
     std::vector<std::unique_ptr<EngineModule>> modules;
-    struct TimedDestroy {
-        RefBase target;
-        int64_t due;
-    };
-    std::vector<TimedDestroy> timedDestroys;
-    Engine* previous = nullptr;
     bool focus = true;
 };
 

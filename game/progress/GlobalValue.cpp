@@ -4,11 +4,15 @@
 #include <cstring>
 #include <string_view>
 
+#include "engine/core/RunState.h"
 #include "engine/platform/PlayerPrefs.h"
 
 namespace parapet {
 
 namespace {
+
+// The run values start over with every engine, as they would with a new start of the program.
+const bool resetWithTheRun = RunState::OnReset(&GlobalValue::ResetRunValues);
 
 constexpr std::string_view kCoins = "Coins";
 constexpr std::string_view kLevelReached = "LevelReached";
