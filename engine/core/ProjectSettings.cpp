@@ -4,10 +4,10 @@
 
 #include <algorithm>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/data/AssetDatabase.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -96,13 +96,13 @@ bool ProjectSettings::HasTag(std::string_view tag) const {
 }
 
 int LayerMask::NameToLayer(std::string_view name) {
-    if (!Engine::HasCurrent()) return -1;
-    return Engine::Current().project().LayerIndex(name);
+    if (!CoreServices::HasCurrent()) return -1;
+    return CoreServices::Current().project().LayerIndex(name);
 }
 
 std::string_view LayerMask::LayerToName(int layer) {
-    if (!Engine::HasCurrent() || layer < 0 || layer > 31) return {};
-    return Engine::Current().project().layers[static_cast<size_t>(layer)];
+    if (!CoreServices::HasCurrent() || layer < 0 || layer > 31) return {};
+    return CoreServices::Current().project().layers[static_cast<size_t>(layer)];
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {
