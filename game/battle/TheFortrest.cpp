@@ -96,8 +96,8 @@ void TheFortrest::MoveTo(Vector3 position) {
 }
 
 bool TheFortrest::StandsOnTheWall(const GameObject& object) const {
-    static const int playerLayer = LayerMask::NameToLayer("Player");
-    if (object.layer != playerLayer || &object == gameObjectPtr()) return false;
+    if (object.layer != LayerMask::NameToLayer("Player") || &object == gameObjectPtr())
+        return false;
     const Vector3 wall = transform().position();
     Vector2 centre{wall.x, wall.y};
     Vector2 half{0.5f, 0.5f};
