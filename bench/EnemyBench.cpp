@@ -159,8 +159,9 @@ public:
         tree.RayCast(&closest, input);
         return closest.fraction;
     }
-    // One walker's move with its box (the grunt's 0.36 x 0.711) standing at `feet`.
-    float Move(Vector2 feet) const {
+    // One walker's move with its box (the grunt's 0.36 x 0.711) standing at `feet` (out of
+    // line, so callgrind can count it too).
+    __attribute__((noinline)) float Move(Vector2 feet) const {
         const float skin = RaycastController::skinWidth, dx = 0.55f * kFrame;
         const float left = feet.x - 0.18f + skin, right = feet.x + 0.18f - skin;
         const float bottom = feet.y + skin, hSpacing = (0.711f - 2 * skin) / 3.0f;
