@@ -5,6 +5,8 @@
 #                                      (release, then AddressSanitizer + UBSan)
 #   ./parapet.sh build [preset]        build only (release by default)
 #   ./parapet.sh bench                 build and run the benchmarks
+#   ./parapet.sh fuzz [seconds]        build the libFuzzer targets (clang) and run each for
+#                                      that long (60 s by default) from seeds out of content/
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -14,11 +16,14 @@ PACKAGES=(cmake ninja-build g++ pkg-config clang-format
   libbenchmark-dev
   fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan xvfb xauth)
 
+# Only the fuzz entry needs these.
+FUZZ_PACKAGES=(clang libclang-rt-14-dev)
+
 JOBS="${PARAPET_JOBS:-2}"
 
 install_missing() {
   local missing=()
-  for p in "${PACKAGES[@]}"; do
+  for p in "${PACKAGES[@]}" "$@"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done
   [ ${#missing[@]} -eq 0 ] && return 0
@@ -38,6 +43,48 @@ build() {
   local preset="$1"
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j "$JOBS"
+}
+
+# Seeds of each target, from content/ (WAV and text seeds are small files in tests/fuzz/seeds/).
+fuzz_seeds() {
+  case "$1" in
+    scene) find content/scenes -name '*.json' ;;
+    prefab) find content/prefabs content/Resources -name '*.json' -not -path '*Localization*' ;;
+    level) find content/levels -name '*.json' ;;
+    localization) find content/Resources/Localization -name '*.json' ;;
+    text) find tests/fuzz/seeds/text -type f ;;
+    recipe) find content/audio -name '*.json' ;;
+    wav) find tests/fuzz/seeds/wav content/audio -name '*.wav' ;;
+    ogg) find tests/engine/audio/fixtures content/audio -name '*.ogg' ;;
+    input) find content/scripts -name '*.json' ;;
+    clip) find content/anim -name '*.clip.json' ;;
+    controller) find content/anim -name '*.controller.json' ;;
+  esac
+}
+
+# Runs every target for $1 seconds. The corpus grows in build/fuzz/corpus/<target>; a crash,
+# hang or sanitizer report leaves its input in build/fuzz/crashes/<target>/ (once fixed, keep it
+# in tests/fuzz/regressions/<target>/, which the test command replays).
+run_fuzz() {
+  local seconds="$1" failed=() dir="${PARAPET_FUZZ_DIR:-build/fuzz}"
+  export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+  for target in scene prefab level localization text recipe wav ogg input clip controller; do
+    local corpus="$dir/corpus/$target" crashes="$dir/crashes/$target"
+    mkdir -p "$corpus" "$crashes"
+    fuzz_seeds "$target" | while read -r seed; do cp "$seed" "$corpus/"; done
+    cp tests/fuzz/regressions/"$target"/* "$corpus/" 2>/dev/null || true
+    echo "== fuzz_$target for ${seconds} s"
+    if ! "$dir/fuzz_$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 \
+        -print_final_stats=1 -artifact_prefix="$crashes/" "$corpus" 2>"$dir/$target.log"; then
+      failed+=("$target")
+      grep -E "ERROR|runtime error|Test unit written" "$dir/$target.log" | head -5 || true
+    fi
+  done
+  if [ ${#failed[@]} -ne 0 ]; then
+    echo "Fuzzing found problems in: ${failed[*]} (inputs in $dir/crashes/, logs in $dir/)" >&2
+    exit 1
+  fi
+  echo "Fuzzing found nothing in any target."
 }
 
 cmd="${1:-play}"
@@ -64,8 +111,13 @@ case "$cmd" in
     build release
     ./build/release/parapet_bench "$@"
     ;;
+  fuzz)
+    install_missing "${FUZZ_PACKAGES[@]}"
+    build fuzz
+    run_fuzz "${1:-60}"
+    ;;
   *)
-    echo "usage: $0 play|test|build [preset]|bench" >&2
+    echo "usage: $0 play|test|build [preset]|bench|fuzz [seconds]" >&2
     exit 2
     ;;
 esac

@@ -62,7 +62,10 @@ void SpriteLibrary::ReadSheetFile(const std::string& path) {
         Log::Error(path, ": expected {\"sprites\": {name: {...}}}");
         return;
     }
-    for (const auto& [name, e] : doc["sprites"].items()) {
+    const json& sprites = doc["sprites"];
+    for (auto it = sprites.begin(); it != sprites.end(); ++it) {
+        const std::string& name = it.key();
+        const json& e = it.value();
         const std::string where = path + ": sprite '" + name + "'";
         // Each value is checked before it is read; a JSON library error that still gets out
         // costs this sprite only.
