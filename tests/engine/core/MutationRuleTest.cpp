@@ -3,7 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Transform.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "tests/support/EngineFixture.h"
 
@@ -28,12 +34,15 @@ enum class When {
     EndOfFrameStep,
     DelayedCall,
     FocusBroadcast,
+    TriggerEnter,
+    AnimationEvent,
 };
-constexpr When kAllWhens[] = {When::Awake,         When::OnEnable,       When::Start,
-                              When::FixedUpdate,   When::Update,         When::LateUpdate,
-                              When::OnDisable,     When::OnDestroy,      When::OnDestroyOfComponent,
-                              When::RoutineStep,   When::EndOfFrameStep, When::DelayedCall,
-                              When::FocusBroadcast};
+constexpr When kAllWhens[] = {
+    When::Awake,          When::OnEnable,       When::Start,
+    When::FixedUpdate,    When::Update,         When::LateUpdate,
+    When::OnDisable,      When::OnDestroy,      When::OnDestroyOfComponent,
+    When::RoutineStep,    When::EndOfFrameStep, When::DelayedCall,
+    When::FocusBroadcast, When::TriggerEnter,   When::AnimationEvent};
 const char* Name(When w) {
     constexpr const char* names[] = {"Awake",
                                      "OnEnable",
@@ -47,7 +56,9 @@ const char* Name(When w) {
                                      "routine",
                                      "end-of-frame routine",
                                      "delayed call",
-                                     "focus broadcast"};
+                                     "focus broadcast",
+                                     "trigger enter",
+                                     "animation event"};
     return names[static_cast<int>(w)];
 }
 
@@ -114,8 +125,10 @@ public:
         Maybe(When::OnDestroyOfComponent);
     }
     void OnApplicationFocus(bool) override { Maybe(When::FocusBroadcast); }
+    void OnTriggerEnter2D(Collider2D&) override { Maybe(When::TriggerEnter); }
     void Operations(OperationTable& ops) override {
         ops.Add("Change", [this] { Maybe(When::DelayedCall); });
+        ops.Add("AnimationChange", [this] { Maybe(When::AnimationEvent); });
     }
     Routine Steps() {
         co_await NextFrame();
@@ -205,6 +218,15 @@ public:
 
 class MutationRuleTest : public test::EngineFixture {
 protected:
+    MutationRuleTest() {
+        // A clip whose event calls the mutator a little into the battle.
+        auto clip = AnimationClip::Parse(
+            R"({"length": 1, "loop": true,
+                "events": [{"time": 0.05, "function": "AnimationChange"}]})",
+            "mutate", [](std::string_view) { return std::shared_ptr<Sprite>(); });
+        clip->SetAssetName("mutate");
+        engine().assets().Add(AnimationClip::kKind, "mutate", clip);
+    }
     void Build(When when, Change change, bool onSelf) {
         ASSERT_TRUE(LoadScene(R"({"objects": []})"));
         plan = Plan{};
@@ -217,6 +239,17 @@ protected:
         if (when == When::Awake || when == When::OnEnable) mutator->SetActive(false);
         mutator->AddComponent<Mutator>();
         driver->AddComponent<Driver>()->mutator = mutator;
+        if (when == When::TriggerEnter) {
+            // Two boxes on top of each other, one a trigger: they meet at the first fixed step.
+            mutator->AddComponent<BoxCollider2D>()->SetIsTrigger(true);
+            Create("Toucher")->AddComponent<BoxCollider2D>();
+        }
+        if (when == When::AnimationEvent) {
+            auto* animator = mutator->AddComponent<Animator>();
+            animator->controller = AnimatorController::Parse(
+                R"({"states": [{"name": "Go", "clip": "mutate"}]})", "mutate.controller.json",
+                [this](std::string_view c) { return engine().assets().Load<AnimationClip>(c); });
+        }
         GameObject* other = Create("Other");
         plan.other = other;
         plan.otherProbe = other->AddComponent<Probe>();
