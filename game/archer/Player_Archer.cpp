@@ -21,6 +21,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/battle/GameManager.h"
 #include "game/effects/AnimationHelper.h"
+#include "game/effects/BoostItemUI.h"
 #include "game/effects/SpawnSystemHelper.h"
 #include "game/enemies/Controller2D.h"
 #include "game/enemies/SmartEnemyGrounded.h"
@@ -60,14 +61,34 @@ bool SameDirection(Vector2 a, Vector2 b) {
 
 // The arrow boosts running now (none without a boost panel).
 NumberArrow BoostArrows() {
-    return NumberArrow::Single;
+    return BoostItemUI::Instance ? BoostItemUI::Instance->currentNumberOfArrows
+                                 : NumberArrow::Single;
 }
 
 WEAPON_EFFECT BoostEffect() {
-    return WEAPON_EFFECT::NONE;
+    return BoostItemUI::Instance ? BoostItemUI::Instance->currentEffect : WEAPON_EFFECT::NONE;
 }
 
+// The frame the searches are counted for, and how many ran in it.
+int searchFrame = -1;
+int searchesInFrame = 0;
+
 }  // namespace
+
+int Player_Archer::SearchesThisFrame() {
+    return searchFrame == Time::frameCount() ? searchesInFrame : 0;
+}
+
+bool Player_Archer::TakeSearchTurn() {
+    const int frame = Time::frameCount();
+    if (frame != searchFrame) {
+        searchFrame = frame;
+        searchesInFrame = 0;
+    }
+    if (maxSearchesPerFrame > 0 && searchesInFrame >= maxSearchesPerFrame) return false;
+    ++searchesInFrame;
+    return true;
+}
 
 Player_Archer::Player_Archer() : weaponEffect(std::make_shared<WeaponEffect>()) {}
 
@@ -329,6 +350,8 @@ float Player_Archer::SearchLaunchAngle(Vector2 firePoint, Vector2 aimPoint) {
 Routine Player_Archer::CheckTarget() {
     // 1.
     co_await NextFrame();
+    // The frame's share of searches taken, this one waits (the shot leaves that much later).
+    while (!TakeSearchTurn()) co_await NextFrame();
     // 2.
     const Transform* muzzle = firePostion.Get();
     const Vector2 F = Flat(muzzle ? muzzle->position() : transform().position());

@@ -79,6 +79,13 @@ public:
     Vector2 autoShootPoint;
     Ref<Transform> target;
 
+    // Searches for launch angles run in one frame at most this many times over all archers; the
+    // rest wait for the next frame (0: no limit). Many archers find their targets in the same
+    // frame (an enemy walking into every zone at once); staggered, no frame pays for all of them.
+    static inline int maxSearchesPerFrame = 4;
+    // Searches run so far in the current frame.
+    static int SearchesThisFrame();
+
     Player_Archer();
     Player_Archer(const Player_Archer& other);
     ~Player_Archer() override;
@@ -125,6 +132,8 @@ private:
     // Fire step 3-4: one arrow at `angle` from `firePoint`.
     void LooseArrow(Vector2 firePoint, float angle, bool critical, float floorY);
     bool MayShootAt(float x) const;
+    // A search may run in this frame (and is counted), or must wait for the next.
+    static bool TakeSearchTurn();
     void ShowBadges();
     int FacingSign() const { return isFacingRight() ? 1 : -1; }
 
