@@ -42,6 +42,10 @@ class WeaponEffect;
 //   bool    "isFreezing", "isLighting", "isPoisoning"   the status effects' looks (from Enemy)
 // No clip event is needed: the shot leaves from code, with the "shoot" trigger. A clip event
 // named "Shoot" would start a shot of its own (a reloading archer ignores it).
+//
+// Facing: like every body it faces left at rotation 0 and right when turned 180 degrees about y,
+// and it shoots only the way it faces (onlyShootTargetInFront). So a rig is drawn facing left,
+// and archers on the wall stand turned 180 degrees ("rotation": [0, 180, 0]).
 class Player_Archer final : public Enemy {
 public:
     Ref<CheckTargetHelper> checkTargetHelper;  // the shooting zone
