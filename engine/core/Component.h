@@ -56,9 +56,16 @@ struct RoutineHandle {
 //   FixedUpdate each fixed step (frame step 2); Update (step 4); LateUpdate (step 7): only while
 //               started, active and enabled. A component that does not override one of these is
 //               dropped from that phase's list after its first call and never called again.
+//   OnTriggerEnter2D / Stay / Exit  in each fixed step's trigger pass, after the physics step,
+//               to every component of an active object whose collider met another.
+//   Animation events: during step 6, as the object's animator passes their time.
+//   Routines resume at steps 2, 5 and 9 as their waits say; delayed calls (Invoke) at step 5.
+//   OnApplicationFocus / OnApplicationPause  when the window's focus changes, between frames.
 //   OnDisable   each time it stops being active and enabled (SetEnabled(false), SetActive(false)
 //               on it or a parent, or before OnDestroy).
-//   OnDestroy   once, when it is destroyed, if Awake ran.
+//   OnDestroy   once, when it is destroyed, if Awake ran; also for every object of a scene
+//               that is unloaded. During its own teardown an object is already marked as
+//               destroyed: it cannot wake again, and Find no longer sees it.
 // Deactivating an object (or destroying it) stops its routines and cancels its delayed calls;
 // disabling one component does not. Teardown is always Component::Retire: OnDisable, stop
 // routines, cancel delayed calls, then OnDestroy when the component goes away.
@@ -81,7 +88,9 @@ struct RoutineHandle {
 //                                         in the same step.
 // Walks only read lists by index up to the length they started with; removals leave empty
 // slots that are compacted when no walk is running, so nothing is freed, moved or shrunk under a
-// walk. Scene loads (LoadScene) are always deferred to the end of the frame.
+// walk. Scene loads (LoadScene) are always deferred to the end of the frame; the immediate
+// LoadNow/LoadFromText are for start-up and tests, never for callbacks. A component kept across
+// a frame is held by Ref<T>; a raw pointer is good only until the next step 10.
 // ----------------------------------------------------------------------------------------------
 
 // The per-frame calls a component may take part in; each has its own list in the scene.

@@ -277,7 +277,9 @@ void Scene::ApplyDestroys() {
 
 void Scene::DestroyNow(GameObject* root) {
     if (root->DestroyQueued()) return;
-    std::vector<GameObject*> subtree{root};
+    // A kept buffer: destroying allocates nothing once the battle has warmed up.
+    std::vector<GameObject*>& subtree = doomed;
+    subtree.assign(1, root);
     for (size_t i = 0; i < subtree.size(); ++i) {
         Transform& t = subtree[i]->transform();
         for (int c = 0; c < t.childCount(); ++c) subtree.push_back(&t.GetChild(c)->gameObject());

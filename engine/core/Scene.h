@@ -116,6 +116,7 @@ private:
     std::vector<Ref<GameObject>> destroyBatch;
     std::vector<Ref<Component>> componentDestroyBatch;
     std::vector<Component*> phaseLists[3];
+    std::vector<GameObject*> doomed;  // the subtree being destroyed
     int walkDepth = 0;
     bool holes = false;  // empty slots in the object or phase lists, compacted after the walk
 };

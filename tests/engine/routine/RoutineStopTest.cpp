@@ -42,8 +42,12 @@ public:
             co_await NextFrame();
         }
     }
+    int ticks = 0;
     void Start() override {
         if (!running) running = StartCoroutine(Forever());
+    }
+    void Operations(OperationTable& ops) override {
+        ops.Add("Tick", [this] { ++ticks; });
     }
 };
 
@@ -99,6 +103,15 @@ TEST_F(RoutineStopTest, ACopyCannotStopItsOriginalsRoutine) {
     Step(2);
     EXPECT_EQ(worker->foreverTicks, before + 2);
     EXPECT_TRUE(engine().routines().IsRunning(worker->running));
+
+    // Delayed calls belong to their component too: the copy's cancel leaves the original's.
+    worker->Invoke("Tick", 0.5f);
+    twin->CancelInvoke();
+    twin->CancelInvoke("Tick");
+    EXPECT_TRUE(worker->IsInvoking("Tick"));
+    EXPECT_FALSE(twin->IsInvoking("Tick"));
+    StepSeconds(0.6);
+    EXPECT_EQ(worker->ticks, 1);
 }
 
 }  // namespace
