@@ -158,7 +158,6 @@ protected:
 private:
     friend class GameObject;
     friend class Scene;
-    friend class Engine;
 
     const OperationTable& Table();
     // The one teardown sequence: OnDisable (if OnEnable ran), stop routines, cancel delayed
