@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -239,6 +240,78 @@ void BM_GroundRayOneTreeForAllLayers(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_GroundRayOneTreeForAllLayers)->ArgName("others")->Arg(0)->Arg(300)->Arg(2000);
+
+// An arrow's step: the arrow moves on its own layer, one of the enemies walks a little, and the
+// arrow casts its short line against the ground. The enemies are on a layer the line does not
+// ask for, so however many of them walk, the line should cost the same.
+void BM_ArrowRayAmongMovingEnemies(benchmark::State& state) {
+    PhysicsScene s;
+    s.Ground();
+    std::vector<BoxCollider2D*> enemies = s.Enemies(static_cast<int>(state.range(0)));
+    BoxCollider2D* arrow = s.Box({0, 3}, {0.4f, 0.05f}, s.player);
+    Transform& flight = arrow->transform();
+    const LayerMask mask(1u << s.ground);
+    size_t next = 0;
+    float x = 0.0f, step = 0.3f;
+    for (auto _ : state) {
+        if (!enemies.empty()) {
+            Transform& walker = enemies[next]->transform();
+            const Vector3 p = walker.position();
+            walker.SetPosition({p.x > 49.0f ? 1.0f : p.x + 0.05f, p.y, 0});
+            next = next + 1 < enemies.size() ? next + 1 : 0;
+        }
+        const Vector2 from(x, 0.4f);
+        x = x > 49.0f ? 0.0f : x + step;
+        const Vector2 to(x, 0.1f);
+        flight.SetPosition(to);
+        benchmark::DoNotOptimize(Physics2D::Linecast(from, to, mask));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ArrowRayAmongMovingEnemies)->ArgName("enemies")->Arg(0)->Arg(300)->Arg(2000);
+
+// Arrows that can hit the enemies: a frame moves every enemy once, then 20 arrows each take a
+// step and cast against the ground and the enemies. Timed: the arrows' lines only (the first
+// after the enemies moved brings their layer up to date). The arrows' own moves must not make
+// every line look at every enemy again.
+void BM_ArrowRaysAtMovingEnemies(benchmark::State& state) {
+    PhysicsScene s;
+    s.Ground();
+    std::vector<BoxCollider2D*> enemies = s.Enemies(static_cast<int>(state.range(0)));
+    constexpr int kArrows = 20;
+    std::vector<Transform*> arrows;
+    for (int i = 0; i < kArrows; ++i)
+        arrows.push_back(&s.Box({i * 2.5f, 3}, {0.4f, 0.05f}, s.player)->transform());
+    const LayerMask mask((1u << s.ground) | (1u << s.enemy));
+    float phase = 0.0f;
+    int arrow = 0;
+    for (auto _ : state) {
+        if (arrow == 0) {  // a new frame: the enemies walk
+            phase += 0.05f;
+            for (size_t i = 0; i < enemies.size(); ++i) {
+                Transform& t = enemies[i]->transform();
+                const Vector3 p = t.position();
+                t.SetPosition({p.x + 0.01f * std::sin(phase + static_cast<float>(i)), p.y, 0});
+            }
+        }
+        const auto start = std::chrono::steady_clock::now();
+        Transform& t = *arrows[static_cast<size_t>(arrow)];
+        const Vector3 from = t.position();
+        const Vector3 to{from.x > 49.0f ? 0.0f : from.x + 0.3f, 3.0f, 0.0f};
+        t.SetPosition(to);
+        benchmark::DoNotOptimize(Physics2D::Linecast(from, to, mask));
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        arrow = (arrow + 1) % kArrows;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ArrowRaysAtMovingEnemies)
+    ->ArgName("enemies")
+    ->Arg(0)
+    ->Arg(300)
+    ->Arg(2000)
+    ->UseManualTime();
 
 // ---- overlaps over 300 bodies ----------------------------------------------------------------
 

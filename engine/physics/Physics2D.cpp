@@ -95,6 +95,14 @@ RaycastHit2D Physics2D::RaycastUnit(Vector2 origin, Vector2 unitDirection, float
     return nearest;
 }
 
+void Physics2D::RaycastRow(std::span<const Vector2> origins, Vector2 unitDirection, float distance,
+                           LayerMask layerMask, std::span<RaycastHit2D> hits) {
+    for (RaycastHit2D& h : hits) h = RaycastHit2D();
+    distance = std::clamp(distance, 0.0f, kLongestCast);
+    EachWorld(
+        [&](PhysicsWorld& w) { w.RaycastRow(origins, unitDirection, distance, layerMask, hits); });
+}
+
 RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distance) {
     return Raycast(origin, direction, distance, DefaultRaycastLayers());
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -38,6 +39,10 @@ public:
     // may be Infinity, not NaN): the answer without the checks, for a mover's many rays a frame.
     static RaycastHit2D RaycastUnit(Vector2 origin, Vector2 unitDirection, float distance,
                                     LayerMask layerMask);
+    // RaycastUnit from each origin (up to 16 share one walk of the broadphase): hits[i] is
+    // what RaycastUnit(origins[i], ...) gives. For a mover's row of parallel rays.
+    static void RaycastRow(std::span<const Vector2> origins, Vector2 unitDirection, float distance,
+                           LayerMask layerMask, std::span<RaycastHit2D> hits);
     static int RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask layerMask,
                           std::vector<RaycastHit2D>& results);
     static RaycastHit2D Linecast(Vector2 start, Vector2 end, LayerMask layerMask);

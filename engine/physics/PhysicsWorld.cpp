@@ -162,6 +162,7 @@ struct ColliderState {
     };
 
     Collider2D* collider = nullptr;
+    Ref<Collider2D> handle;  // the collider's, ready for the hits that name it
     Transform* transform = nullptr;
     int id = 0;
     int layer = -1;
@@ -307,6 +308,7 @@ void PhysicsWorld::Add(Collider2D& c) {
     s.collider = &c;
     s.transform = &c.transform();
     s.id = c.GetInstanceID();
+    s.handle = &c;
     s.version = 0;
     s.parent = nullptr;
     s.count = 0;
@@ -355,6 +357,7 @@ void PhysicsWorld::Remove(Collider2D& c, bool sendExits) {
     c.state = nullptr;
     c.world = nullptr;
     s->collider = nullptr;
+    s->handle = nullptr;
     s->transform = nullptr;
     freeStates.push_back(s);
     if (sendExits) DeliverEvents();
@@ -937,7 +940,7 @@ private:
     static RaycastHit2D Make(ColliderState& s, float distance, float fraction, b2Vec2 point,
                              b2Vec2 normal) {
         RaycastHit2D hit;
-        hit.collider = Ref<Collider2D>(s.collider);
+        hit.collider = s.handle;
         hit.point = FromB2(point);
         hit.normal = FromB2(normal);
         hit.distance = distance;
@@ -972,6 +975,8 @@ void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F&& visit) {
     TreeQuery<std::remove_reference_t<F>> q{&tree, &visit};
     tree.Query(&q, box);
 }
+
+constexpr size_t kMaxRow = 16;  // rays a RaycastRow serves at once; more go one by one
 
 bool Contains(const b2AABB& box, b2Vec2 p) {
     return p.x >= box.lowerBound.x && p.x <= box.upperBound.x && p.y >= box.lowerBound.y &&
@@ -1050,7 +1055,7 @@ bool SweepCircle(const Piece& piece, b2Vec2 p, b2Vec2 d, float length, float r, 
 
 void PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                            RaycastHit2D& nearest) {
-    QueryContext context(NextQuery(), &nearest, nullptr);
+    QueryContext context(0, &nearest, nullptr);  // a nearest hit needs no marks
     CastRay(origin, direction, distance, mask, context);
 }
 
@@ -1099,14 +1104,91 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, La
     };
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
-        SyncLayer(l);
+        if (layers[static_cast<size_t>(l)]->syncedStamp != Transform::LayerStamp(l)) SyncLayer(l);
         b2RayCastInput input;
         input.p1 = p1;
         input.p2 = p2;
-        input.maxFraction = std::min(1.0f, context.bestDistance / distance);
+        input.maxFraction =
+            context.bestDistance < distance ? context.bestDistance / distance : 1.0f;
         const b2DynamicTree& tree = layers[static_cast<size_t>(l)]->tree;
         Ray ray{&tree, &context, p1, d, distance};
         tree.RayCast(&ray, input);
+    }
+}
+
+void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 direction, float distance,
+                              LayerMask mask, std::span<RaycastHit2D> hits) {
+    const size_t n = std::min(origins.size(), hits.size());
+    const b2Vec2 d = ToB2(direction);
+    const float length = std::max(distance, 0.0f);
+    if (n == 0) return;
+    if (!(length * length * d.LengthSquared() > 0.0f) || n > kMaxRow) {
+        for (size_t i = 0; i < n; ++i) Raycast(origins[i], direction, distance, mask, hits[i]);
+        return;
+    }
+    // What any ray may meet: one query of the box around them all.
+    b2AABB all{ToB2(origins[0]), ToB2(origins[0])};
+    for (size_t i = 0; i < n; ++i) {
+        const b2Vec2 a = ToB2(origins[i]), b = a + length * d;
+        all.lowerBound = b2Min(all.lowerBound, b2Min(a, b));
+        all.upperBound = b2Max(all.upperBound, b2Max(a, b));
+    }
+    struct Best {
+        const Piece* piece = nullptr;
+        float distance = std::numeric_limits<float>::infinity();
+        int id = 0;
+        float fraction = 0.0f;
+        b2Vec2 point{0.0f, 0.0f}, normal{0.0f, 0.0f};
+    };
+    Best best[kMaxRow];
+    for (size_t i = 0; i < n; ++i)
+        if (hits[i].collider.IsSet()) {  // found in another world
+            best[i].distance = hits[i].distance;
+            best[i].id = hits[i].collider->GetInstanceID();
+        }
+    for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
+        const int l = std::countr_zero(bits);
+        if (layers[static_cast<size_t>(l)]->syncedStamp != Transform::LayerStamp(l)) SyncLayer(l);
+        rowCandidates.clear();
+        QueryTree(layers[static_cast<size_t>(l)]->tree, all,
+                  [&](Piece& piece) { rowCandidates.push_back(&piece); });
+        for (const void* c : rowCandidates) {
+            const Piece& piece = *static_cast<const Piece*>(c);
+            const ColliderState& s = *piece.owner;
+            for (size_t i = 0; i < n; ++i) {
+                const b2Vec2 p1 = ToB2(origins[i]), p2 = p1 + length * d;
+                const b2AABB ray{b2Min(p1, p2), b2Max(p1, p2)};
+                if (!b2TestOverlap(piece.aabb, ray)) continue;
+                float t, fraction;
+                b2Vec2 point, normal;
+                if (Contains(piece.aabb, p1) && piece.Get().TestPoint(Identity(), p1)) {
+                    t = fraction = 0.0f;
+                    point = p1;
+                    normal = -d;
+                } else {
+                    b2RayCastInput input{p1, p2, 1.0f};
+                    b2RayCastOutput out;
+                    if (!piece.Get().RayCast(&out, input, Identity(), 0)) continue;
+                    fraction = out.fraction;
+                    t = fraction * length;
+                    point = p1 + t * d;
+                    normal = out.normal;
+                }
+                Best& b = best[i];
+                if (t < b.distance || (t == b.distance && s.id < b.id))
+                    b = {&piece, t, s.id, fraction, point, normal};
+            }
+        }
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Best& b = best[i];
+        if (!b.piece) continue;
+        RaycastHit2D& hit = hits[i];
+        hit.collider = b.piece->owner->handle;
+        hit.point = FromB2(b.point);
+        hit.normal = FromB2(b.normal);
+        hit.distance = b.distance;
+        hit.fraction = b.fraction;
     }
 }
 

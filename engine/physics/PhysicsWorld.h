@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/core/LayerMask.h"
@@ -59,6 +60,10 @@ public:
                  RaycastHit2D& nearest);
     void RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                     std::vector<RaycastHit2D>& results);
+    // Rays of one direction and length from each origin: hits[i] gets the nearest hit of ray i
+    // as Raycast gives it. One walk of each tree finds what any of them may meet.
+    void RaycastRow(std::span<const Vector2> origins, Vector2 direction, float distance,
+                    LayerMask mask, std::span<RaycastHit2D> hits);
     void CircleCast(Vector2 origin, float radius, Vector2 direction, float distance, LayerMask mask,
                     RaycastHit2D* nearest, std::vector<RaycastHit2D>* results);
     void OverlapCircle(Vector2 center, float radius, LayerMask mask,
@@ -111,6 +116,7 @@ private:
     std::vector<TriggerPair> pairs;      // touching after the last pass, sorted
     std::vector<TriggerPair> nextPairs;  // scratch for the pass
     std::vector<TriggerEvent> events;
+    std::vector<const void*> rowCandidates;  // scratch of RaycastRow (pieces)
     size_t eventCursor = 0;
     bool delivering = false;
     bool closing = false;

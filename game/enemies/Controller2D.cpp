@@ -27,6 +27,46 @@ float Angle(Vector2 from, Vector2 to) {
 
 constexpr std::string_view kThroughTag = "Through";  // one-way platforms
 
+// A row of parallel rays from base + offset * (spacing * i + shift), cast together (one walk
+// of the broadphase) when asked and there are few enough, else one by one; Hit(i, length) is
+// ray i's nearest hit within length, the same as casting ray i alone that long.
+class RayRow {
+public:
+    static constexpr int kMost = 16;
+
+    RayRow(Vector2 base, Vector2 offset, float spacing, float shift, int count, Vector2 direction,
+           float length, LayerMask mask, bool together)
+        : base(base),
+          offset(offset),
+          spacing(spacing),
+          shift(shift),
+          direction(direction),
+          mask(mask),
+          together(together && count <= kMost) {
+        if (!this->together) return;
+        Vector2 origins[kMost];
+        for (int i = 0; i < count; ++i) origins[i] = Origin(i);
+        Physics2D::RaycastRow({origins, static_cast<size_t>(count)}, direction, length, mask,
+                              {hits, static_cast<size_t>(count)});
+    }
+    Vector2 Origin(int i) const {
+        return base + offset * (spacing * static_cast<float>(i) + shift);
+    }
+    RaycastHit2D Hit(int i, float length) const {
+        if (!together) return Physics2D::RaycastUnit(Origin(i), direction, length, mask);
+        const RaycastHit2D& hit = hits[i];
+        return hit.collider.IsSet() && hit.distance <= length ? hit : RaycastHit2D();
+    }
+
+private:
+    Vector2 base, offset;
+    float spacing, shift;
+    Vector2 direction;
+    LayerMask mask;
+    bool together;
+    RaycastHit2D hits[kMost];
+};
+
 bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
@@ -108,13 +148,12 @@ void Controller2D::HorizontalCollisions(Vector3& velocity) {
     float rayLength = std::fabs(velocity.x) + skinWidth;
     if (std::fabs(velocity.x) < skinWidth) rayLength = 5.0f * skinWidth;
     isWall = false;
+    // 2. (from fixed points: the row is cast at once, each ray cut to rayLength as it shrinks)
+    const RayRow row(directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight,
+                     up, horizontalRaySpacing, 0.0f, horizontalRayCount,
+                     Vector2::right() * directionX, rayLength, collisionMask, true);
     for (int i = 0; i < horizontalRayCount; ++i) {
-        // 2.
-        Vector2 rayOrigin =
-            directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight;
-        rayOrigin += up * (horizontalRaySpacing * static_cast<float>(i));
-        const RaycastHit2D hit = Physics2D::RaycastUnit(rayOrigin, Vector2::right() * directionX,
-                                                        rayLength, collisionMask);
+        const RaycastHit2D hit = row.Hit(i, rayLength);
         // 3.
         if (!hit.collider.IsSet() || hit.distance == 0.0f) continue;
         const float slopeAngle = Angle(hit.normal, up);
@@ -181,13 +220,19 @@ void Controller2D::VerticalCollisions(Vector3& velocity) {
     const float directionY = Mathf::Sign(velocity.y);
     float rayLength = std::fabs(velocity.y) + skinWidth;
     const float upSign = inverseGravity ? -1.0f : 1.0f;
+    // 2. While climbing, each ray starts where the one before left velocity.x: one by one.
+    // Otherwise the row is fixed and cast at once.
+    const Vector2 corner = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
+    const bool climbing = collisions.climbingSlope;
+    const RayRow row(corner, Vector2::right(), verticalRaySpacing, velocity.x, verticalRayCount,
+                     Vector2::up() * directionY, rayLength, collisionMask, !climbing);
     for (int i = 0; i < verticalRayCount; ++i) {
-        // 2.
-        Vector2 rayOrigin =
-            directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
-        rayOrigin += Vector2::right() * (verticalRaySpacing * static_cast<float>(i) + velocity.x);
         const RaycastHit2D hit =
-            Physics2D::RaycastUnit(rayOrigin, Vector2::up() * directionY, rayLength, collisionMask);
+            climbing ? Physics2D::RaycastUnit(
+                           corner + Vector2::right() *
+                                        (verticalRaySpacing * static_cast<float>(i) + velocity.x),
+                           Vector2::up() * directionY, rayLength, collisionMask)
+                     : row.Hit(i, rayLength);
         Collider2D* hitCollider = hit.collider.Get();
         if (!hitCollider) continue;
         GameObject& hitObject = hitCollider->gameObject();

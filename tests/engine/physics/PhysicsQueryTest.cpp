@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -271,6 +272,45 @@ TEST_F(PhysicsQueryTest, AQueryLooksOnlyAtLayersThatMoved) {
     // A parent's move marks the layers of the colliders under it.
     rig->transform().SetPosition({-30, 0, 0});
     EXPECT_EQ(NameOf(enemyRay(-10.0f)), "part");
+}
+
+// A row of parallel rays answers each ray exactly as a single ray would: over boxes, circles,
+// slopes and edges, rays that start inside, touch, miss or tie.
+TEST_F(PhysicsQueryTest, ARowOfRaysHitsWhatEachRayHitsAlone) {
+    Box("floor", {0, -1}, {20, 2}, "Ground");
+    Box("twin", {3, 0.5f}, {1, 1}, "Ground");  // two boxes overlapping: ties
+    Box("twin2", {3, 1.2f}, {1, 1}, "Ground");
+    Circle("rock", {-2, 0.4f}, 0.4f, "Ground");
+    const std::vector<Vector2> slope{{5, 0}, {8, 2}};
+    Place<EdgeCollider2D>("slope", {0, 0}, "Ground")->SetPoints(slope);
+    Box("enemy", {1, 0.5f}, {0.5f, 1}, "Enemy");  // not asked for
+    const LayerMask ground = LayerMask::GetMask({"Ground"});
+    Random rng(11);
+    const Vector2 directions[] = {{1, 0}, {-1, 0}, {0, -1}, {0, 1}};
+    for (int trial = 0; trial < 200; ++trial) {
+        const Vector2 d = directions[trial % 4];
+        const float length = trial % 7 == 0 ? Physics2D::Infinity : rng.NextRange(0.0f, 6.0f);
+        std::vector<Vector2> origins;
+        // Every fifth row starts inside both twins (a tie at distance 0).
+        const Vector2 start = trial % 5 == 0
+                                  ? Vector2{2.6f, 0.75f}
+                                  : Vector2{rng.NextRange(-4.0f, 8.0f), rng.NextRange(-0.5f, 2.5f)};
+        for (int i = 0; i < 1 + trial % 6; ++i)
+            origins.push_back(start + Vector2(std::fabs(d.y), std::fabs(d.x)) *
+                                          (0.05f * static_cast<float>(i)));
+        std::vector<RaycastHit2D> row(origins.size());
+        Physics2D::RaycastRow(origins, d, length, ground, row);
+        for (size_t i = 0; i < origins.size(); ++i) {
+            const RaycastHit2D alone = Physics2D::RaycastUnit(origins[i], d, length, ground);
+            SCOPED_TRACE(testing::Message() << "trial " << trial << " ray " << i);
+            ASSERT_EQ(NameOf(row[i]), NameOf(alone));
+            if (!alone) continue;
+            EXPECT_EQ(row[i].distance, alone.distance);
+            EXPECT_EQ(row[i].fraction, alone.fraction);
+            EXPECT_EQ(row[i].point, alone.point);
+            EXPECT_EQ(row[i].normal, alone.normal);
+        }
+    }
 }
 
 TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {
