@@ -55,7 +55,9 @@ struct RoutineHandle {
 //               pass of Starts already running when it was woken by a Start).
 //   FixedUpdate each fixed step (frame step 2); Update (step 4); LateUpdate (step 7): only while
 //               started, active and enabled. A component that does not override one of these is
-//               dropped from that phase's list after its first call and never called again.
+//               dropped from that phase's list after its first call and never called again (so
+//               an override never calls Component::Update() and the like, and an empty override
+//               is a cost every frame: leave it out).
 //   OnTriggerEnter2D / Stay / Exit  in each fixed step's trigger pass, after the physics step,
 //               to every component of an active object whose collider met another.
 //   Animation events: during step 6, as the object's animator passes their time.
