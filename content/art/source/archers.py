@@ -143,7 +143,7 @@ def rig(fig):
           obj('FxStun', AN.HEAD_TOP, [sr('enemyfx_star', b + ORDER['FxStun'])], scale=(0.5, 0.5), active=False)]
     # the badges sit over the head, under the health bar: double arrows on the left, the
     # effect (ice or poison, never both) on the right
-    badges = [obj(n, (x, 1.0), [sr('archers_badge_' + k, b + ORDER['Badge'])], active=False)
+    badges = [obj(n, (x, 1.07), [sr('archers_badge_' + k, b + ORDER['Badge'])], active=False)
               for n, k, x in (('BadgeDouble', 'double', -0.12), ('BadgeIce', 'ice', 0.12), ('BadgePoison', 'poison', 0.12))]
     points = [obj('FirePoint', (ARCHER['shoulder'][0] + ARCHER['grip'][0], ARCHER['shoulder'][1] + ARCHER['grip'][1])),
               obj('ShootZone', (0, 0))]
@@ -179,7 +179,7 @@ def components(fig):
          'upgradedCharacterID': {'ref': name}, 'enemyType': 'ONGROUND', 'useGravity': False, 'gravity': 0, 'walkSpeed': 0,
          'attackType': 'RANGE', 'startBehavior': 'WALK_RIGHT', 'dieBehavior': 'NORMAL', 'hitBehavior': 'NONE',
          'health': t['health'], 'hitFX': fx('HitSpark'), 'disableFX': fx('DeathPuff'), 'randomHitPoint': [0.12, 0.2],
-         'healthBarOffset': [0, 1.2], 'canBeFreeze': True, 'canBeBurn': True, 'canBePoison': True, 'resistPoisonPercent': 20,
+         'healthBarOffset': [0, 1.3], 'canBeFreeze': True, 'canBeBurn': True, 'canBePoison': True, 'resistPoisonPercent': 20,
          'canBeShock': True, 'timeShocking': 1, 'soundHitVol': 0.5, 'soundHit': ['hit'], 'soundDieVol': 0.6, 'soundDie': [],
          'soundSpawn': [], 'delayChasePlayerWhenDetect': 0,
          # the archer side

@@ -28,6 +28,7 @@ def button(face, face_l, face_hi):
     """The round button without its icon; centred on the origin, 0.96 across."""
     a = Art()
     a.outline = False
+    a.bounds = (-0.48, -0.5, 0.48, 0.46)   # 96 px square, the face's centre 2 px above the middle, as the UI's
     a.ofill(circle(0, -0.04, R), LIP, 3)
     a.ofill(circle(0, 0, R), RING, 3)
     a.fill(circle(-0.016, 0.016, R * 0.91), RING_L)
