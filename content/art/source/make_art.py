@@ -139,6 +139,8 @@ def main():
     open(ART + '/sprites.json', 'w').write(dump({'sprites': merged}))
     import enemies   # the enemy roster keeps its own sheet, clips and prefabs
     enemies.main()
+    import archers   # the defenders and the battle's icons keep their own sheets, clips and prefabs
+    archers.main()
 
 
 if __name__ == '__main__':
