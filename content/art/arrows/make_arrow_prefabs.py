@@ -23,9 +23,12 @@ def trail(sprite, color_keys, size, lifetime, rate, gravity=(0, 0), spread=30, s
     return {
         "type": "ParticleSystem", "sprite": sprite, "sortingLayerName": "Projectiles",
         "sortingOrder": 0, "simulationSpace": "World", "looping": True, "duration": 1.0,
-        "emissionRate": rate, "maxParticles": 48, "startLifetime": list(lifetime),
+        "emissionRate": rate, "maxParticles": 72, "startLifetime": list(lifetime),
         "startSpeed": list(speed), "direction": 180, "spreadAngle": spread,
         "startSize": list(size), "startRotation": [0, 360], "gravity": list(gravity),
+        # born anywhere along the last frame's stretch of flight (about a third of a unit), so
+        # the trail reads as one line rather than a dot per frame
+        "shapeRadius": 0.17, "shapeOffset": [-0.17, 0],
         "colorOverLifetime": keys(*color_keys, field="color"),
         "sizeOverLifetime": keys((0, 1.0), (1, 0.35), field="size"),
     }
@@ -35,20 +38,20 @@ ARROWS = {
     "Arrow": (
         "The plain arrow: steel head, white fletching, a faint white trail.",
         "plain",
-        trail("arrow_trail_plain", [(0, "#ffffffa0"), (1, "#ffffff00")], (0.35, 0.5),
-              (0.18, 0.28), 45),
+        trail("arrow_trail_plain", [(0, "#ffffff90"), (1, "#ffffff00")], (1.8, 2.4),
+              (0.18, 0.26), 150),
     ),
     "ArrowPoison": (
         "The poison arrow: a green barbed head and a trail of green drops that fall away.",
         "poison",
         trail("arrow_trail_poison", [(0, "#ffffffe0"), (0.7, "#ffffffb0"), (1, "#ffffff00")],
-              (0.45, 0.7), (0.3, 0.45), 30, gravity=(0, -2.5), spread=50, speed=(0.0, 0.3)),
+              (0.9, 1.3), (0.3, 0.45), 120, gravity=(0, -2.5), spread=50, speed=(0.0, 0.3)),
     ),
     "ArrowFrost": (
         "The frost arrow: an ice-shard head and a trail of glinting frost.",
         "frost",
         trail("arrow_trail_frost", [(0, "#ffffffff"), (0.6, "#ffffffc0"), (1, "#ffffff00")],
-              (0.4, 0.65), (0.25, 0.4), 40, spread=60, speed=(0.0, 0.25)),
+              (1.0, 1.5), (0.22, 0.36), 160, spread=60, speed=(0.0, 0.25)),
     ),
 }
 
