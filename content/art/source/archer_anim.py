@@ -14,6 +14,7 @@ ROT, POS, SCL = 'localEulerAngles.z', 'localPosition', 'localScale'
 NOCK = {k: [v, 0.0] for k, v in ARCHER['nock'].items()}
 NECK = [ARCHER['neck'][0], ARCHER['neck'][1]]
 HEAD_TOP = (0.03, 0.98)
+AIM = 9   # the arms lift this much at full draw: most shots go up an arc
 BADGES = ('BadgeIce', 'BadgePoison', 'BadgeDouble')
 
 # The parameters Player_Archer (and the Enemy it derives from) drives.
@@ -88,6 +89,7 @@ def draw(fig):
     # reach back to the quiver, then bring the arrow to the string
     c.ease(AAF, ROT, 0.0, 0.14, 0, 38, n=3)
     c.ease(AAF, ROT, 0.14, 0.24, 38, 0, n=2, key_start=False)
+    c.ease(AAF, ROT, 0.24, 0.5, 0, AIM, n=3, key_start=False)
     c.step(AAF, 'sprite', 0.14, s('arm_front'))
     c.step(AARR, 'active', 0.2, True, False)
     c.ease(H, ROT, 0.0, 0.14, 0, 6, n=2)
@@ -101,7 +103,7 @@ def draw(fig):
     # settle back and lift the aim a touch while drawing
     c.ease(B, ROT, 0.2, 0.5, 0, 3.0)
     c.ease(B, SCL, 0.2, 0.5, [1.0, 1.0], [0.99, 1.015])
-    c.ease(AAB, ROT, 0.2, 0.5, 0, 2.0)
+    c.ease(AAB, ROT, 0.2, 0.5, 0, AIM)
     c.key(AAB, ROT, 0.0, 0)
     c.key(H, ROT, L, -3)
     c.hold_to_end()
@@ -118,8 +120,8 @@ def hold(fig):
         t = round(2.2 * i / 8, 3)
         w = math.sin(i * 2.1) * 0.6
         c.key(B, ROT, t, round(3.0 + w * 0.5, 2))
-        c.key(AAB, ROT, t, round(2.0 + w, 2))
-        c.key(AAF, ROT, t, round(2.0 + w, 2))
+        c.key(AAB, ROT, t, round(AIM + w, 2))
+        c.key(AAF, ROT, t, round(AIM + w, 2))
     c.key(B, SCL, 0.0, [0.99, 1.015])
     c.key(B, SCL, 2.2, [0.99, 1.015])
     c.key(H, ROT, 0.0, -3)
@@ -132,8 +134,8 @@ def hold(fig):
     c.step(AARR, POS, 2.6, NOCK['rest'], NOCK['half'])
     c.ease(B, ROT, 2.2, L, 3.0, 0, key_start=False)
     c.ease(B, SCL, 2.2, L, [0.99, 1.015], [1.0, 1.0], key_start=False)
-    c.ease(AAB, ROT, 2.2, L, 2.0, 0, key_start=False)
-    c.ease(AAF, ROT, 2.2, L, 2.0, 0, key_start=False)
+    c.ease(AAB, ROT, 2.2, L, AIM, 0, key_start=False)
+    c.ease(AAF, ROT, 2.2, L, AIM, 0, key_start=False)
     c.ease(H, ROT, 2.2, L, -3, 0, key_start=False)
     c.hold_to_end()
     return c
@@ -148,8 +150,8 @@ def release(fig):
     c.key(AARR, 'active', 0.0, False)
     c.key(ABOW, 'sprite', 0.0, s('bow'))
     c.key(AAF, 'sprite', 0.0, s('arm_front_release'))
-    c.ease(AAB, ROT, 0.0, 0.3, -6, 0)
-    c.ease(AAF, ROT, 0.0, 0.3, 10, 0)
+    c.ease(AAB, ROT, 0.0, 0.3, AIM - 5, 0)
+    c.ease(AAF, ROT, 0.0, 0.3, AIM + 12, 0)
     c.ease(B, ROT, 0.0, 0.3, -3.0, 0)
     c.ease(B, SCL, 0.0, 0.3, [1.02, 0.98], [1.0, 1.0])
     c.ease(H, ROT, 0.0, 0.3, 3, 0)
