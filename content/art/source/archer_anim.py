@@ -239,10 +239,10 @@ def victory(fig):
     c = Clip('Victory', L, True, p.rest())
     c.key(H, 'sprite', 0.0, fig.sprite('head_happy'))
     c.key(AARR, 'active', 0.0, False)
-    for t, y, arm in ((0.0, 0.0, 70), (0.2, 0.07, 80), (0.4, 0.0, 70), (0.6, 0.05, 78), (L, 0.0, 70)):
+    for t, y, arm in ((0.0, 0.0, 24), (0.2, 0.07, 34), (0.4, 0.0, 24), (0.6, 0.05, 32), (L, 0.0, 24)):
         c.key(B, POS, t, [0.0, y])
         c.key(AAB, ROT, t, arm)
-        c.key(AAF, ROT, t, -arm * 0.6)
+        c.key(AAF, ROT, t, round(-20 - arm, 2))
     c.key(B, SCL, 0.0, [1.03, 0.97])
     c.key(B, SCL, 0.2, [0.98, 1.03])
     c.key(B, SCL, 0.4, [1.03, 0.97])
