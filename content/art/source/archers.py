@@ -216,6 +216,31 @@ def prefab(fig):
     return note, tree
 
 
+MARKS = (('SlotAddMark', 'icon_slot_add', 'the archer slot\'s add mark: a plus that bobs over the slot'),
+         ('SlotUpgradeMark', 'icon_slot_upgrade', 'the archer slot\'s upgrade mark: chevrons that bob over the slot'),
+         ('SpawnPointMark', 'icon_spawn_point', 'a character spawn point on the walkway: a ring and a bobbing arrow; origin at the feet'))
+
+
+def marks():
+    """World marks to nest under the slot and the spawn points: a picture that bobs and pulses."""
+    c = AN.Clip('Bob', 1.0, True, {('Picture', AN.POS): [0.0, 0.0], ('Picture', AN.SCL): [1.0, 1.0]})
+    c.ease('Picture', AN.POS, 0.0, 0.5, [0.0, 0.0], [0.0, 0.06])
+    c.ease('Picture', AN.POS, 0.5, 1.0, [0.0, 0.06], [0.0, 0.0], key_start=False)
+    c.ease('Picture', AN.SCL, 0.0, 0.5, [1.0, 1.0], [1.06, 1.06])
+    c.ease('Picture', AN.SCL, 0.5, 1.0, [1.06, 1.06], [1.0, 1.0], key_start=False)
+    d = ROOT + '/anim/archers/marks'
+    os.makedirs(d, exist_ok=True)
+    open(d + '/Bob.clip.json', 'w').write(dump(c.json()))
+    open(ROOT + '/anim/archers/marks.controller.json', 'w').write(dump(
+        {'parameters': [], 'defaultState': 'Bob', 'states': [{'name': 'Bob', 'clip': 'archers/marks/Bob', 'speed': 1}], 'transitions': []}))
+    for name, sprite, note in MARKS:
+        pic = {'name': 'Picture', 'layer': 'Default', 'position': [0, 0], 'rotation': 0, 'scale': [1, 1],
+               'components': [sr(sprite, 900, 'Effects')]}
+        tree = {'name': name, 'layer': 'Default', 'position': [0, 0], 'rotation': 0, 'scale': [1, 1],
+                'components': [{'type': 'Animator', 'controller': 'archers/marks'}], 'children': [pic]}
+        open(ROOT + '/prefabs/archers/%s.json' % name, 'w').write('// %s.\n' % note[0].upper().__add__(note[1:]) + dump(tree))
+
+
 def main():
     import power_icons
     os.makedirs(ART, exist_ok=True)
@@ -245,6 +270,7 @@ def main():
                 walk(ch)
         walk(tree)
         open(ROOT + '/prefabs/archers/%s.json' % fig.prefab, 'w').write(note + '\n' + dump(tree))
+    marks()
     power_icons.main()
 
 
