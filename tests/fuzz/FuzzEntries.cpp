@@ -14,6 +14,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
+#include "engine/data/ObjectCloner.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
@@ -79,12 +80,21 @@ std::vector<std::string_view> Lines(std::string_view text, size_t most) {
 
 void SceneFile(Bytes input) {
     Engine& engine = TheEngine();
+    // Played for a few frames too: Start and the first updates read what the file set.
     engine.scenes().LoadFromText("Fuzzed", AsText(input));
+    engine.Step(3);
 }
 
 void PrefabFile(Bytes input) {
     TheEngine();
     ObjectTree tree = SceneLoader::LoadTemplate(AsText(input), "Fuzzed.json");
+    if (tree.empty()) return;
+    // A copy in the scene, as game code makes one, then gone again.
+    tree.front()->SetActive(true);
+    GameObject* copy = ObjectCloner::Instantiate(*tree.front());
+    TheEngine().Step(1);
+    if (copy) Object::Destroy(copy);
+    TheEngine().Step(1);
 }
 
 void LevelFile(Bytes input) {

@@ -13,8 +13,8 @@ namespace parapet::fuzz {
 // first use, with the repository's content, null audio, an in-memory store and no log output.
 using Bytes = std::span<const uint8_t>;
 
-void SceneFile(Bytes input);          // a scene file, loaded and activated
-void PrefabFile(Bytes input);         // a prefab file, built as a template
+void SceneFile(Bytes input);          // a scene file, loaded, activated and played 3 frames
+void PrefabFile(Bytes input);         // a prefab file, built as a template and copied
 void LevelFile(Bytes input);          // a level file of the catalogue
 void LocalizationTable(Bytes input);  // the localization table, then a lookup of each key
 void TableText(Bytes input);          // a table text and up to five values, one per line
