@@ -38,7 +38,15 @@ void EnemyCallMinion::Reflect(Fields& f) {
 
 void EnemyCallMinion::Operations(OperationTable& ops) {
     // The retry carries no facing: it takes the summoner's facing at the time of the retry.
-    ops.Add("CallMinion", [this] { CallMinion(SummonerFacingRight()); });
+    ops.Add("CallMinion", [this] {
+        // A summoner that died while it looked for ground summons nothing more.
+        if (const Enemy* summoner = GetComponent<Enemy>();
+            summoner && summoner->enemyState == ENEMYSTATE::DEATH) {
+            isSpawning = false;
+            return;
+        }
+        CallMinion(SummonerFacingRight());
+    });
 }
 
 bool EnemyCallMinion::SummonerFacingRight() const {

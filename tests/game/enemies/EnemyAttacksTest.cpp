@@ -17,6 +17,7 @@
 #include "game/archer/Projectile.h"
 #include "game/audio/SoundManager.h"
 #include "game/effects/SpawnSystemHelper.h"
+#include "game/enemies/Enemy.h"
 #include "game/enemies/EnemyCallMinion.h"
 #include "game/enemies/EnemyMeleeAttack.h"
 #include "game/enemies/EnemyRangeAttack.h"
@@ -273,6 +274,22 @@ TEST_F(EnemyAttacksTest, ASummonOverAGapRetriesWithTheFacingOfTheRetry) {
     EXPECT_FALSE(summoner->CanCallMinion());
     summoner->minions()[0].Get()->SetActive(false);
     EXPECT_TRUE(summoner->CanCallMinion());
+}
+
+TEST_F(EnemyAttacksTest, ASummonerThatDiesOverAGapStopsLookingForGround) {
+    GameObject* go = Attacker({0, 0});
+    auto* body = go->AddComponent<Enemy>();
+    auto* summoner = go->AddComponent<EnemyCallMinion>();
+    summoner->minion = Template(R"({"name": "Minion"})");
+    summoner->layerAsGround = LayerMask::GetMask({"Ground"});
+    Step();
+    summoner->CallMinion(false);  // nothing below: it retries
+    StepSeconds(0.25);
+    body->Die();
+    Ground(-5.0f, 5.0f, -1.0f);  // ground now, too late
+    StepSeconds(0.5);
+    EXPECT_TRUE(summoner->minions().empty());
+    EXPECT_FALSE(summoner->spawning());
 }
 
 }  // namespace
