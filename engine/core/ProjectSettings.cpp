@@ -1,13 +1,11 @@
 #include "engine/core/ProjectSettings.h"
 
-#include "engine/data/JsonText.h"
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/CoreServices.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
-#include "engine/data/AssetDatabase.h"
 
 namespace parapet {
 
@@ -22,16 +20,8 @@ ProjectSettings::ProjectSettings() {
     sortingLayers = {"Default"};
 }
 
-void ProjectSettings::Load(const std::string& path) {
-    auto text = AssetDatabase::ReadFile(path);
-    if (!text) {
-        Log::Error(path, ": the project settings could not be read; using the defaults");
-        return;
-    }
-    std::optional<nlohmann::json> parsed = ParseJsonObject(*text, path, "an object");
-    if (!parsed) return;
-    GuardJson(path, [&] { Read(*parsed, path); });
-}
+// Load, which reads the file through the data layer, is defined there
+// (engine/data/ProjectSettingsFile.cpp): the ground floor includes no higher folder.
 
 void ProjectSettings::Read(const nlohmann::json& j, const std::string& path) {
     auto strings = [&](const char* key, auto&& each) {
