@@ -160,8 +160,9 @@ void ArrowProjectile::Update() {
     // 4.
     timeToLiveCounter -= Time::deltaTime();
     if (timeToLiveCounter <= 0.0f) StartEnding(0.0f);
-    // 5.
-    if (disableAtYPos != -1.0f && oldPos.y < disableAtYPos) {
+    // 5. Only on the way down: an arrow loosed from below its floor (at a target level with the
+    // bow, or above it) would otherwise land the moment it leaves the bow.
+    if (disableAtYPos != -1.0f && oldPos.y < disableAtYPos && step.y < 0.0f) {
         SoundManager::PlaySfx(soundHitNothing, soundHitNothingVolume);
         StartEnding(kStuckSeconds);
         isHit = true;

@@ -48,7 +48,7 @@ public:
     Ref<Rigidbody2D> rig;
     bool criticalDamage = false;
     std::shared_ptr<WeaponEffect> arrowEffect;  // the archer's, passed to the target
-    float disableAtYPos = -1.0f;                // below it the arrow lands; exactly -1: no floor
+    float disableAtYPos = -1.0f;  // falling below it the arrow lands; exactly -1: no floor
     WEAPON_EFFECT forceEffect = WEAPON_EFFECT::NONE;  // the boost's, forced on the target
 
     ArrowProjectile();

@@ -69,25 +69,46 @@ WEAPON_EFFECT BoostEffect() {
     return BoostItemUI::Instance ? BoostItemUI::Instance->currentEffect : WEAPON_EFFECT::NONE;
 }
 
-// The frame the searches are counted for, and how many ran in it.
-int searchFrame = -1;
-int searchesInFrame = 0;
+// How many of one kind of aiming work ran in the current frame. The count belongs to the archer
+// that opened it: frame numbers start again with every engine (each test has its own), and a
+// count whose archer is gone is not this engine's.
+struct FrameShare {
+    int frame = -1;
+    int used = 0;
+    Ref<Component> opener;
+
+    bool Current() const { return frame == Time::frameCount() && opener; }
+    int Used() const { return Current() ? used : 0; }
+    bool Take(int limit, const Component* who) {
+        if (!Current()) {
+            frame = Time::frameCount();
+            used = 0;
+            opener = who;
+        }
+        if (limit > 0 && used >= limit) return false;
+        ++used;
+        return true;
+    }
+};
+FrameShare choices;
+FrameShare searches;
 
 }  // namespace
 
-int Player_Archer::SearchesThisFrame() {
-    return searchFrame == Time::frameCount() ? searchesInFrame : 0;
+int Player_Archer::ChoicesThisFrame() {
+    return choices.Used();
 }
 
-bool Player_Archer::TakeSearchTurn() {
-    const int frame = Time::frameCount();
-    if (frame != searchFrame) {
-        searchFrame = frame;
-        searchesInFrame = 0;
-    }
-    if (maxSearchesPerFrame > 0 && searchesInFrame >= maxSearchesPerFrame) return false;
-    ++searchesInFrame;
-    return true;
+int Player_Archer::SearchesThisFrame() {
+    return searches.Used();
+}
+
+bool Player_Archer::TakeChoiceTurn() const {
+    return choices.Take(maxAimsPerFrame, this);
+}
+
+bool Player_Archer::TakeSearchTurn() const {
+    return searches.Take(maxAimsPerFrame, this);
 }
 
 Player_Archer::Player_Archer() : weaponEffect(std::make_shared<WeaponEffect>()) {}
@@ -228,7 +249,8 @@ Routine Player_Archer::AutoCheckAndShoot() {
             if (zone && zone->CheckTarget(FacingSign())) break;
             co_await NextFrame();
         }
-        // 3-4.
+        // 3-4. The frame's share of choices taken, this one waits.
+        while (!TakeChoiceTurn()) co_await NextFrame();
         if (!ChooseTarget()) continue;
         // 5.
         Shoot();
@@ -256,13 +278,14 @@ bool Player_Archer::ChooseTarget() {
         const Collider2D* collider = hit.collider.Get();
         if (!collider) continue;
         GameObject& candidate = collider->gameObject();
-        if (!candidate.GetComponent<ICanTakeDamage>()) continue;
         const Vector2 at = Flat(candidate.transform().position());
         // An archer that only shoots ahead chooses among what is ahead: the nearest enemy behind
         // it would hold every shot for as long as it lived.
         if (onlyShootTargetInFront && !MayShootAt(at.x)) continue;
         const float d = std::fabs(at.x - me.x);
-        if (d < best) {
+        // Nearer first, then whether it can be hurt: the same choice, with the component
+        // lookup only for the few that would be chosen.
+        if (d < best && candidate.GetComponent<ICanTakeDamage>()) {
             target = &candidate.transform();
             // Whatever enemy stands first on the line toward it is what the arrow meets.
             const RaycastHit2D first =

@@ -83,11 +83,13 @@ public:
     Vector2 autoShootPoint;
     Ref<Transform> target;
 
-    // Searches for launch angles run in one frame at most this many times over all archers; the
-    // rest wait for the next frame (0: no limit). Many archers find their targets in the same
-    // frame (an enemy walking into every zone at once); staggered, no frame pays for all of them.
-    static inline int maxSearchesPerFrame = 4;
-    // Searches run so far in the current frame.
+    // Target choices and launch-angle searches each run at most this many times in one frame,
+    // over all archers; the rest wait for the next frame (0: no limit). Archers that see their
+    // targets in the same frame (an enemy walking into every zone at once) would otherwise all
+    // aim in it, and stay in step, shot after shot.
+    static inline int maxAimsPerFrame = 4;
+    // Choices and searches run so far in the current frame.
+    static int ChoicesThisFrame();
     static int SearchesThisFrame();
 
     Player_Archer();
@@ -136,8 +138,9 @@ private:
     // Fire step 3-4: one arrow at `angle` from `firePoint`.
     void LooseArrow(Vector2 firePoint, float angle, bool critical, float floorY);
     bool MayShootAt(float x) const;
-    // A search may run in this frame (and is counted), or must wait for the next.
-    static bool TakeSearchTurn();
+    // A choice or search may run in this frame (and is counted), or must wait for the next.
+    bool TakeChoiceTurn() const;
+    bool TakeSearchTurn() const;
     void ShowBadges();
     int FacingSign() const { return isFacingRight() ? 1 : -1; }
 

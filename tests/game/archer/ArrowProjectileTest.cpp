@@ -177,20 +177,28 @@ TEST_F(ArrowProjectileTest, AStuckArrowMovesWithWhatItHitWhenParented) {
     }
 }
 
-TEST_F(ArrowProjectileTest, ItLandsTheFirstFrameBelowItsFloor) {
+TEST_F(ArrowProjectileTest, ItLandsTheFirstFrameItFallsBelowItsFloor) {
     struct Case {
+        const char* what;
         float floor;
+        Vector2 from, velocity;
         bool lands;
     };
-    for (Case c : {Case{-1.0f, false}, Case{0.0f, true}}) {
-        SCOPED_TRACE(c.floor);
+    const Case cases[] = {
+        {"no floor", -1.0f, {0, 1}, {2, 0}, false},
+        {"falling from above it", 0.0f, {0, 1}, {2, 0}, true},
+        // Loosed from below its floor: it rises past it first, and lands on the way down.
+        {"rising from below it", 0.0f, {0, -0.5f}, {2, 4}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
         audio().ClearHistory();
-        ArrowProjectile* a = Loose({0, 1}, {2, 0}, 1.0f, false, c.floor);
-        a->timeToLive = 100.0f;
+        ArrowProjectile* a = Loose(c.from, c.velocity, 1.0f, false, c.floor);
         a->timeToLiveCounter = 100.0f;
-        float lastAbove = 1.0f;
+        float before = c.from.y, highest = c.from.y;
         for (int i = 0; i < 120 && !a->isHit; ++i) {
-            lastAbove = a->transform().position().y;
+            before = a->transform().position().y;
+            highest = std::max(highest, before);
             Step();
         }
         EXPECT_EQ(a->isHit, c.lands);
@@ -200,8 +208,9 @@ TEST_F(ArrowProjectileTest, ItLandsTheFirstFrameBelowItsFloor) {
             a->gameObject().SetActive(false);
             continue;
         }
-        EXPECT_GE(lastAbove, 0.0f);
-        EXPECT_LT(a->transform().position().y, 0.0f);
+        EXPECT_GT(highest, c.floor);
+        EXPECT_GE(before, c.floor);
+        EXPECT_LT(a->transform().position().y, c.floor);
         StepSeconds(2.9);
         EXPECT_TRUE(a->gameObject().activeInHierarchy());
         StepSeconds(0.2);

@@ -346,10 +346,27 @@ TEST_F(Player_ArcherTest, SearchesBeyondTheFramesShareWaitForTheNextFrame) {
         const size_t before = Flying().size();
         Step();
         leaving.push_back(Flying().size() - before);
-        EXPECT_LE(Player_Archer::SearchesThisFrame(), Player_Archer::maxSearchesPerFrame);
+        EXPECT_LE(Player_Archer::SearchesThisFrame(), Player_Archer::maxAimsPerFrame);
     }
     // Four in the usual two frames, the other two a frame later.
     EXPECT_EQ(leaving, (std::vector<size_t>{0, 4, 2, 0}));
+}
+
+TEST_F(Player_ArcherTest, ChoicesBeyondTheFramesShareWaitForTheNextFrame) {
+    Enemy({8, 0});
+    for (int i = 0; i < 6; ++i) Archer({-0.5f * i, 0});
+    std::vector<size_t> leaving;
+    int mostChoices = 0;
+    for (int f = 0; f < 8; ++f) {
+        const size_t before = Flying().size();
+        Step();
+        leaving.push_back(Flying().size() - before);
+        mostChoices = std::max(mostChoices, Player_Archer::ChoicesThisFrame());
+    }
+    EXPECT_EQ(mostChoices, Player_Archer::maxAimsPerFrame);
+    // All six see the enemy at once; four aim and loose together, the other two a frame later.
+    std::erase(leaving, 0u);
+    EXPECT_EQ(leaving, (std::vector<size_t>{4, 2}));
 }
 
 TEST_F(Player_ArcherTest, BadgesShowTheEffectTheArrowsCarry) {
