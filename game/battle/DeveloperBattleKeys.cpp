@@ -1,9 +1,9 @@
 #include "game/battle/DeveloperBattleKeys.h"
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Fields.h"
 #include "engine/input/InputSystem.h"
+#include "engine/runtime/Engine.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TheFortrest.h"
 
