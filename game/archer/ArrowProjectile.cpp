@@ -243,7 +243,9 @@ Routine ArrowProjectile::DestroyProjectile(float delay) {
             fx->transform().SetPosition(p);
     // 4.
     if (Explosion && ExplosionObj) Instantiate(*ExplosionObj, p, Vector3());
-    // 5.
+    // 5. Out of what it stuck in first: a pool copy left under an enemy would go with it if the
+    // enemy were destroyed.
+    transform().SetParent(nullptr, true);
     gameObject().SetActive(false);
 }
 

@@ -87,6 +87,8 @@ protected:
             if (s->gameObject().name().starts_with("HitSpark")) ++n;
         return n;
     }
+    // Out of play: switched off, or destroyed (an arrow made for its shot destroys itself).
+    static bool Ended(const Ref<GameObject>& arrow) { return !arrow || !arrow->activeSelf(); }
     static float TipX(const ArrowProjectile* a) {
         return a->transform().Find("head")->position().x;
     }
@@ -135,11 +137,12 @@ TEST_F(ArrowProjectileTest, WhatItHitsDecidesDamageTextAndEnd) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(), "CRIT!") - crits, c.crit ? 1 : 0);
         // Stuck: it no longer moves, and ends on time with its impact spark.
         const Vector3 stuck = a->transform().position();
+        const Ref<GameObject> arrow = &a->gameObject();
         if (c.endsAfter > 0.0f) StepSeconds(c.endsAfter - 0.05);
-        EXPECT_TRUE(a->gameObject().activeInHierarchy());
+        EXPECT_FALSE(Ended(arrow));
         EXPECT_EQ(a->transform().position(), stuck);
         Step(4);
-        EXPECT_FALSE(a->gameObject().activeInHierarchy());
+        EXPECT_TRUE(Ended(arrow));
         EXPECT_EQ(ActiveSparks(), sparks + 1);
         Object::Destroy(thing);
         StepSeconds(1.0);  // the sparks play out
@@ -211,10 +214,11 @@ TEST_F(ArrowProjectileTest, ItLandsTheFirstFrameItFallsBelowItsFloor) {
         EXPECT_GT(highest, c.floor);
         EXPECT_GE(before, c.floor);
         EXPECT_LT(a->transform().position().y, c.floor);
+        const Ref<GameObject> arrow = &a->gameObject();
         StepSeconds(2.9);
-        EXPECT_TRUE(a->gameObject().activeInHierarchy());
+        EXPECT_FALSE(Ended(arrow));
         StepSeconds(0.2);
-        EXPECT_FALSE(a->gameObject().activeInHierarchy());
+        EXPECT_TRUE(Ended(arrow));
     }
 }
 
@@ -224,9 +228,10 @@ TEST_F(ArrowProjectileTest, AnyDamageStopsItAtOnceAndEndsItTheNextFrame) {
     a->TakeDamage(1, {}, {}, nullptr, BODYPART::NONE, nullptr, WEAPON_EFFECT::NONE);
     EXPECT_TRUE(a->rig->isKinematic());
     EXPECT_EQ(a->rig->velocity(), Vector2());
-    EXPECT_TRUE(a->gameObject().activeInHierarchy());
+    const Ref<GameObject> arrow = &a->gameObject();
+    EXPECT_FALSE(Ended(arrow));
     Step();
-    EXPECT_FALSE(a->gameObject().activeInHierarchy());
+    EXPECT_TRUE(Ended(arrow));
 }
 
 TEST_F(ArrowProjectileTest, DamageIsDrawnBelowTheUpperBound) {
@@ -294,9 +299,17 @@ TEST_F(ArrowProjectileTest, APoolCopyTakenBackLeavesWhatItStuckIn) {
     EXPECT_EQ(again->transform().parent(), nullptr);
     EXPECT_FALSE(again->isHit);
     EXPECT_EQ(again->transform().position(), (Vector3{-3, 2, 0}));
-    // Its old 3-second ending is gone with its last shot.
+    // Its old 3-second ending is gone with its last shot; its own ending leaves it at the top.
     StepSeconds(3.5);
     EXPECT_TRUE(again->gameObject().activeInHierarchy());
+    again->transform().SetPosition({0, 0, 0});
+    again->rig->SetVelocity({10, 0});
+    while (!again->isHit) Step();
+    ASSERT_EQ(again->transform().parent(), &crate->transform());
+    again->TakeDamage(1, {}, {}, nullptr, BODYPART::NONE, nullptr, WEAPON_EFFECT::NONE);
+    Step();
+    EXPECT_FALSE(again->gameObject().activeSelf());
+    EXPECT_EQ(again->transform().parent(), nullptr);
 }
 
 }  // namespace
