@@ -13,7 +13,6 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -29,6 +28,7 @@
 #include "engine/render/SpritePass.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureFile.h"
+#include "engine/runtime/Engine.h"
 
 // Counts every allocation made through operator new in this program, so a benchmark can report
 // how many its frame loop makes.

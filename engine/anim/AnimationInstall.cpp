@@ -6,11 +6,11 @@
 #include "engine/anim/AnimationModule.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
-#include "engine/runtime/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -4,8 +4,8 @@
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/runtime/Engine.h"
 #include "engine/data/Fields.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -1,7 +1,6 @@
 // The physics part's component types, asset loaders and frame modules.
 #include <memory>
 
-#include "engine/runtime/Engine.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
 #include "engine/physics/BoxCollider2D.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/PhysicsModule.h"
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

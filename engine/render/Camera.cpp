@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Fields.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderModule.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -1,7 +1,6 @@
 // The render part's component types, asset loaders and frame modules.
 #include <memory>
 
-#include "engine/runtime/Engine.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/EngineParts.h"
@@ -12,6 +11,7 @@
 #include "engine/render/SpriteLibrary.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureFile.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

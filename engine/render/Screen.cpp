@@ -2,10 +2,10 @@
 
 #include <SDL.h>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

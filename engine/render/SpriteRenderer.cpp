@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/data/Fields.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpritePass.h"
+#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

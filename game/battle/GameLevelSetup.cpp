@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <optional>
 
-#include "engine/runtime/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -11,6 +10,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Fields.h"
 #include "engine/render/Sprite.h"
+#include "engine/runtime/Engine.h"
 #include "game/localization/OsselLocalizedText.h"
 #include "game/progress/GlobalValue.h"
 
