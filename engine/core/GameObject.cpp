@@ -58,8 +58,14 @@ void GameObject::RefreshActiveInHierarchy() {
                 DeactivateComponent(*components[i]);
         }
     }
-    for (int i = 0; i < transformComponent->childCount(); ++i)
-        transformComponent->GetChild(i)->gameObject().RefreshActiveInHierarchy();
+    // A child's callbacks may reparent it or a sibling: when the child at i changed, look at i
+    // again, so no child is passed over (a second look at one changes nothing).
+    Transform& t = *transformComponent;
+    for (int i = 0; i < t.childCount(); ++i) {
+        Transform* child = t.GetChild(i);
+        child->gameObject().RefreshActiveInHierarchy();
+        if (i >= t.childCount() || t.GetChild(i) != child) --i;
+    }
 }
 
 void GameObject::ActivateComponent(Component& c) {

@@ -351,6 +351,32 @@ TEST_F(MutationRuleTest, EveryChangeFromEveryCallbackHasItsDocumentedOutcome) {
             }
 }
 
+// Leaves its parent as soon as it wakes, as a pooled effect does when it detaches itself.
+class Leaver : public Component {
+public:
+    Ref<GameObject> to;
+    void Awake() override { transform().SetParent(to ? &to->transform() : nullptr); }
+};
+
+TEST_F(MutationRuleTest, AChildLeavingAsItWakesPassesNoSiblingOver) {
+    for (bool toAnotherParent : {false, true}) {
+        GameObject* parent = Create("Parent");
+        GameObject* elsewhere = Create("Elsewhere");
+        parent->SetActive(false);
+        std::vector<Probe*> siblings;
+        for (const char* name : {"First", "Second", "Third"}) {
+            GameObject* child = Create(name);
+            child->transform().SetParent(&parent->transform());
+            if (std::string(name) == "First")
+                child->AddComponent<Leaver>()->to = toAnotherParent ? elsewhere : nullptr;
+            siblings.push_back(child->AddComponent<Probe>());
+        }
+        parent->SetActive(true);
+        for (const Probe* p : siblings) EXPECT_EQ(p->awakes, 1) << p->gameObject().name();
+        EXPECT_EQ(parent->transform().childCount(), 2);
+    }
+}
+
 // A component that overrides none of the per-frame calls is asked once and then left out.
 class Quiet : public Component {};
 class Busy : public Component {
