@@ -137,7 +137,8 @@ Player_Archer::Player_Archer(const Player_Archer& other)
       criticalRate(other.criticalRate),
       firePostion(other.firePostion),
       soundShootVolume(other.soundShootVolume),
-      soundShoot(other.soundShoot) {}
+      soundShoot(other.soundShoot),
+      aimPivot(other.aimPivot) {}
 
 Player_Archer::~Player_Archer() = default;
 
@@ -380,6 +381,7 @@ Routine Player_Archer::CheckTarget() {
     const Vector2 F = Flat(muzzle ? muzzle->position() : transform().position());
     const Vector2 A = autoShootPoint + aimOffset;
     const float angle = SearchLaunchAngle(F, A);
+    TurnAimPivot(angle);
     co_await NextFrame();
     // 3.1
     AnimSetTrigger("shoot");
@@ -399,6 +401,16 @@ Routine Player_Archer::CheckTarget() {
             soundShootVolume);
     // 3.6
     StartCoroutine(ReloadingCo());
+}
+
+void Player_Archer::TurnAimPivot(float launchAngle) {
+    Transform* pivot = aimPivot.Get();
+    if (!pivot) return;
+    // Local -x along the launch: a body turned to face right mirrors its local x.
+    float turn = isFacingRight() ? -launchAngle : launchAngle - 180.0f;
+    turn = Mathf::Repeat(turn + 180.0f, 360.0f) - 180.0f;
+    const Vector3 e = pivot->localEulerAngles();
+    pivot->SetLocalEulerAngles({e.x, e.y, turn});
 }
 
 void Player_Archer::LooseArrow(Vector2 firePoint, float angle, bool critical, float floorY) {
@@ -555,6 +567,7 @@ void Player_Archer::Reflect(Fields& f) {
     f("soundShootVolume", soundShootVolume);
     f("soundShoot", soundShoot);
     f("isSocking", isSocking);
+    f("aimPivot", aimPivot);
 }
 
 void Player_Archer::Operations(OperationTable& ops) {

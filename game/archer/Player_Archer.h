@@ -82,6 +82,9 @@ public:
     bool isLoading = false;
     Vector2 autoShootPoint;
     Ref<Transform> target;
+    // Optional: the rig's shoulder, turned about z at each shot so that the rig's forward (its
+    // facing side: local -x, the rig being drawn facing left) points along the launch.
+    Ref<Transform> aimPivot;
 
     // Target choices and launch-angle searches each run at most this many times in one frame,
     // over all archers; the rest wait for the next frame (0: no limit). Archers that see their
@@ -142,6 +145,7 @@ private:
     bool TakeChoiceTurn() const;
     bool TakeSearchTurn() const;
     void ShowBadges();
+    void TurnAimPivot(float launchAngle);
     int FacingSign() const { return isFacingRight() ? 1 : -1; }
 
     std::vector<RaycastHit2D> candidates;  // reused by every loop round

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/LayerMask.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/AssetDatabase.h"
@@ -367,6 +368,31 @@ TEST_F(Player_ArcherTest, ChoicesBeyondTheFramesShareWaitForTheNextFrame) {
     // All six see the enemy at once; four aim and loose together, the other two a frame later.
     std::erase(leaving, 0u);
     EXPECT_EQ(leaving, (std::vector<size_t>{4, 2}));
+}
+
+// A rig drawn facing left points its bow along local -x; the shoulder turns it along the launch.
+TEST_F(Player_ArcherTest, TheShoulderTurnsTheBowAlongTheLaunch) {
+    for (bool right : {true, false}) {
+        SCOPED_TRACE(right ? "facing right" : "facing left");
+        Player_Archer* archer = Archer({0, 0}, right, nullptr);
+        GameObject* shoulder = Create("Aim");
+        shoulder->transform().SetParent(&archer->transform(), false);
+        archer->aimPivot = &shoulder->transform();
+        Dummy* enemy = Enemy({right ? 9.0f : -9.0f, -2});
+        Step();
+        archer->target = &enemy->transform();
+        archer->autoShootPoint = {right ? 9.0f : -9.0f, -2};
+        archer->Shoot();
+        const std::vector<ArrowProjectile*> shot = NextShot(3);
+        ASSERT_EQ(shot.size(), 1u);
+        const Vector3 bow = shoulder->transform().TransformDirection({-1, 0, 0});
+        const float launch = AngleOf(shot[0]);
+        EXPECT_NEAR(bow.x, std::cos(launch * Mathf::Deg2Rad), 1e-4f);
+        EXPECT_NEAR(bow.y, std::sin(launch * Mathf::Deg2Rad), 1e-4f);
+        Object::Destroy(&archer->gameObject());
+        Object::Destroy(&enemy->gameObject());
+        Step();
+    }
 }
 
 TEST_F(Player_ArcherTest, BadgesShowTheEffectTheArrowsCarry) {
