@@ -44,6 +44,7 @@ struct BuildContext {
     std::map<std::string, std::vector<GameObject*>> byName;
     std::vector<PendingRef> refs;
     int errors = 0;
+    int depth = 0;  // of the object being built: 0 for the file's top objects
     // Members no field asks for are errors in scenes and prefabs (a typo would pass silently);
     // tables that translators extend warn once per member name instead.
     SceneLoader::UnknownMembers unknownMembers = SceneLoader::UnknownMembers::Error;
@@ -507,7 +508,19 @@ GameObject* BuildObject(BuildContext& ctx, const json& o, Transform* parent,
         if (!children.is_array()) {
             ctx.Error(where, ": field 'children': expected an array");
         } else {
-            for (const json& child : children) BuildObject(ctx, child, &go->transform(), path);
+            // Real content nests a few levels; a file nesting thousands would exhaust the stack.
+            constexpr int kMaxDepth = 64;
+            if (ctx.depth >= kMaxDepth && !children.empty()) {
+                ctx.Error(where, ": children nested deeper than ", kMaxDepth,
+                          " levels are left out");
+            } else {
+                struct Deeper {
+                    int& depth;
+                    explicit Deeper(int& d) : depth(++d) {}
+                    ~Deeper() { --depth; }
+                } deeper(ctx.depth);
+                for (const json& child : children) BuildObject(ctx, child, &go->transform(), path);
+            }
         }
     }
     return go;

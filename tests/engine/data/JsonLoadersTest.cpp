@@ -182,6 +182,21 @@ TEST_F(JsonLoadersTest, IntegerFieldsAreCheckedBeforeTheyAreConverted) {
     EXPECT_EQ(scene().Find("B")->transform().localScale(), Vector3(1, 1, 1));
 }
 
+// Children nested far deeper than any real file are cut off with an error instead of
+// exhausting the stack; the levels above the cut still load.
+TEST_F(JsonLoadersTest, DeeplyNestedChildrenAreCutOff) {
+    constexpr int kLevels = 50000;
+    std::string text = R"({"objects": [)";
+    for (int i = 0; i < kLevels; ++i) text += R"({"name": "a", "children": [)";
+    for (int i = 0; i < kLevels; ++i) text += "]}";
+    text += "]}";
+    EXPECT_FALSE(LoadScene(text, "Deep"));
+    EXPECT_TRUE(log.Contains("Deep.json: object 'a/a/a/"));
+    EXPECT_TRUE(log.Contains("children nested deeper than 64 levels are left out"));
+    EXPECT_NE(scene().Find("a"), nullptr);
+    EXPECT_EQ(log.ErrorCount(), 1);
+}
+
 TEST_F(JsonLoadersTest, RecipeWholeNumbersAreChecked) {
     const char* const recipes[] = {
         R"({"seed": 4e19, "notes": [{"frequency": 440}]})",
