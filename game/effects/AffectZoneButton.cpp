@@ -76,6 +76,9 @@ void AffectZoneButton::OnBtnClick() {
             ActivePoison();
             break;
     }
+    // A pick that did not start (no zone to offer) leaves the button ready, not dead.
+    const AffectZoneManager* manager = AffectZoneManager::Instance;
+    if (!manager || !manager->isChecking || manager->pickedBtn.Get() != this) return;
     // The cooldown waits until a zone is picked.
     allowWork = false;
     allowCounting = false;

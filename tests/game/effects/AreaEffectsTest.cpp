@@ -292,9 +292,14 @@ TEST_F(AreaEffectsTest, NoPickOrZoneLeavesTheButtonsLockedForGood) {
     EXPECT_FALSE(manager->isAffectZoneWorking);
 
     manager->affectZoneList.clear();
-    manager->ActiveZone(AffectZoneType::Frozen, buttons[1]);
+    Step();
+    ASSERT_TRUE(buttons[1]->canUse);
+    buttons[1]->OnBtnClick();
     EXPECT_FALSE(manager->isChecking);
     EXPECT_TRUE(log.Contains("affectZoneList holds no zone to pick"));
+    Step();
+    EXPECT_TRUE(buttons[1]->canUse);  // still ready, not waiting for a pick that never comes
+    EXPECT_TRUE(buttons[1]->allowWork);
 }
 
 // The pick finds the zone under the touch even where a body made before the zone stands in it.
