@@ -10,21 +10,35 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/runtime/Engine.h"
+#include "game/GameComponents.h"
 
 namespace parapet {
 namespace {
 
+// 0: cold cache, 1: warm cache, 2: the same content with no sounds at all (what loading the
+// scene costs by itself, so 1 minus 2 is what the sounds add).
 void BM_StartUp(benchmark::State& state) {
     const bool warm = state.range(0) != 0;
     namespace fs = std::filesystem;
     std::string pattern = (fs::temp_directory_path() / "parapet-bench-XXXXXX").string();
     const fs::path root = mkdtemp(pattern.data());
     setenv("PARAPET_CACHE_DIR", root.c_str(), 1);
+    const fs::path shipped = fs::path(PARAPET_SOURCE_DIR) / "content";
+    fs::path content = shipped;
+    if (state.range(0) == 2) {
+        content = root / "content";
+        fs::create_directory(content);
+        for (const auto& entry : fs::directory_iterator(shipped))
+            if (entry.path().filename() != "audio")
+                fs::create_symlink(entry.path(), content / entry.path().filename());
+        fs::create_directory(content / "audio");
+    }
     Log::SetStderrEnabled(false);
-    auto start = [] {
+    auto start = [&content] {
         EngineConfig config;
-        config.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
+        config.contentRoot = content.string();
         Engine engine(std::move(config));
+        RegisterGameComponents(engine.components());
         engine.scenes().LoadNow("Playing");
         engine.Step(1);
     };
@@ -41,7 +55,12 @@ void BM_StartUp(benchmark::State& state) {
     unsetenv("PARAPET_CACHE_DIR");
     fs::remove_all(root);
 }
-BENCHMARK(BM_StartUp)->ArgName("warmCache")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartUp)
+    ->ArgName("cold0_warm1_silent2")
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(2)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace parapet

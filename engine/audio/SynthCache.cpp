@@ -18,7 +18,8 @@ namespace {
 
 // Bump when the synthesizer's output changes for the same recipe: every entry renders again.
 constexpr uint64_t kSynthVersion = 1;
-constexpr char kMagic[8] = {'P', 'R', 'P', 'T', 'S', 'Y', 'N', '1'};
+// The entry layout and its checksum: a new one never reads an old one.
+constexpr char kMagic[8] = {'P', 'R', 'P', 'T', 'S', 'Y', 'N', '2'};
 
 struct Header {
     char magic[8];
@@ -28,13 +29,18 @@ struct Header {
     uint64_t checksum;
 };
 
-// FNV-1a, 64 bits: stable across runs and builds, unlike std::hash.
+// FNV-1a, 64 bits, taken eight bytes at a time (a start reads megabytes of samples): stable
+// across runs and builds, unlike std::hash.
 uint64_t Fnv(const void* data, size_t size, uint64_t h = 14695981039346656037ull) {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) {
-        h ^= p[i];
-        h *= 1099511628211ull;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        h = (h ^ word) * 1099511628211ull;
+        h ^= h >> 29;
     }
+    for (; i < size; ++i) h = (h ^ p[i]) * 1099511628211ull;
     return h;
 }
 
