@@ -5,11 +5,13 @@
 #include "game/ui/battle/FloatingText.h"
 #include "game/ui/battle/FloatingTextManager.h"
 #include "game/ui/battle/FloatingTextMotion.h"
+#include "game/ui/battle/Helper_Swipe.h"
 #include "game/ui/battle/IncreaseGameSpeed.h"
 #include "game/ui/battle/LevelNumberLabel.h"
 #include "game/ui/battle/MenuManager.h"
 #include "game/ui/battle/Menu_Victory.h"
 #include "game/ui/battle/PopIn.h"
+#include "game/ui/battle/Tutorial.h"
 #include "game/ui/battle/UI_UI.h"
 
 namespace parapet {
@@ -25,6 +27,8 @@ void RegisterBattleUiComponents(ComponentRegistry& registry) {
     registry.Register<PopIn>("PopIn");
     registry.Register<LevelNumberLabel>("LevelNumberLabel");
     registry.Register<BattleLayout>("BattleLayout");
+    registry.Register<Tutorial>("Tutorial");
+    registry.Register<Helper_Swipe>("Helper_Swipe");
 }
 
 }  // namespace parapet
