@@ -386,9 +386,14 @@ void Animator::ApplyPose() {
     if (!clip || static_cast<size_t>(state) >= bindings.size()) return;
     float t = stateTime;
     if (clip->length > 0.0f) {
-        if (clip->loop)
-            t = std::fmod(stateTime, clip->length);
-        else if (t > clip->length)
+        if (clip->loop) {
+            // The time in the round, in double: as exact as fmodf for these sizes, and several
+            // times cheaper (fmodf works through every bit of a large quotient).
+            const double length = clip->length;
+            double inRound = stateTime - length * std::floor(stateTime / length);
+            if (inRound >= length) inRound -= length;
+            t = static_cast<float>(std::max(inRound, 0.0));
+        } else if (t > clip->length)
             t = clip->length;
     }
     const unsigned epoch = stateEpoch;
