@@ -190,8 +190,9 @@ std::shared_ptr<AnimationClip> AnimationClip::Parse(std::string_view text, std::
 
     if (doc.contains("tracks") && !doc["tracks"].is_array())
         Log::Error(label, ": field 'tracks': expected an array");
-    const json tracks =
-        doc.contains("tracks") && doc["tracks"].is_array() ? doc["tracks"] : json::array();
+    // Read in place: copying a value copies all of it, nested however deep.
+    static const json kNone = json::array();
+    const json& tracks = doc.contains("tracks") && doc["tracks"].is_array() ? doc["tracks"] : kNone;
     for (size_t ti = 0; ti < tracks.size(); ++ti) {
         const std::string where = std::string(label) + ": tracks[" + std::to_string(ti) + "]";
         AnimationTrack track;

@@ -44,16 +44,18 @@ namespace {
 std::shared_ptr<AnimatorController> ReadController(const json& doc, std::string_view label,
                                                    const AnimatorController::ClipLookup& clips) {
     auto c = std::make_shared<AnimatorController>();
-    auto list = [&](const char* field) {
-        if (!doc.contains(field)) return json::array();
+    // Lists are read in place: copying a value copies all of it, nested however deep.
+    static const json kNone = json::array();
+    auto list = [&](const char* field) -> const json& {
+        if (!doc.contains(field)) return kNone;
         if (!doc[field].is_array()) {
             Log::Error(label, ": field '", field, "': expected an array");
-            return json::array();
+            return kNone;
         }
         return doc[field];
     };
 
-    const json parameters = list("parameters");
+    const json& parameters = list("parameters");
     for (size_t i = 0; i < parameters.size(); ++i) {
         const json& p = parameters[i];
         const std::string where = std::string(label) + ": parameters[" + std::to_string(i) + "]";
@@ -94,7 +96,7 @@ std::shared_ptr<AnimatorController> ReadController(const json& doc, std::string_
         c->parameters.push_back(std::move(param));
     }
 
-    const json states = list("states");
+    const json& states = list("states");
     for (size_t i = 0; i < states.size(); ++i) {
         const json& s = states[i];
         const std::string where = std::string(label) + ": states[" + std::to_string(i) + "]";
@@ -141,7 +143,7 @@ std::shared_ptr<AnimatorController> ReadController(const json& doc, std::string_
             c->defaultState = d;
     }
 
-    const json transitions = list("transitions");
+    const json& transitions = list("transitions");
     for (size_t i = 0; i < transitions.size(); ++i) {
         const json& t = transitions[i];
         const std::string where = std::string(label) + ": transitions[" + std::to_string(i) + "]";

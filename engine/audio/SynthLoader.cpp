@@ -107,8 +107,8 @@ Recipe::Voice ReadVoiceFields(const json& object, const std::string& path, Recip
         const auto wave =
             it->is_string() ? Recipe::WaveFromName(it->get<std::string>()) : std::nullopt;
         if (!wave) {
-            throw RecipeError(
-                field, "unknown wave " + it->dump() + " (square, saw, triangle, sine, noise)");
+            throw RecipeError(field, "unknown wave " + JsonPreview(*it) +
+                                         " (square, saw, triangle, sine, noise)");
         }
         voice.wave = *wave;
     }
@@ -120,7 +120,8 @@ Recipe::Voice ReadVoiceFields(const json& object, const std::string& path, Recip
         } else if (text == "exponential") {
             voice.slide = Recipe::Slide::Exponential;
         } else {
-            throw RecipeError(field, "unknown slide " + it->dump() + " (linear, exponential)");
+            throw RecipeError(field,
+                              "unknown slide " + JsonPreview(*it) + " (linear, exponential)");
         }
     }
     voice.duty = Float(object, path, "duty", voice.duty, 0.01, 0.99);

@@ -66,6 +66,30 @@ std::optional<float> JsonFloat(const nlohmann::json& value) {
     return static_cast<float>(d);
 }
 
+std::string JsonPreview(const nlohmann::json& value) {
+    using nlohmann::json;
+    switch (value.type()) {
+        case json::value_t::array:
+            return "an array";
+        case json::value_t::object:
+            return "an object";
+        case json::value_t::discarded:
+            return "nothing";
+        case json::value_t::string: {
+            constexpr size_t kMost = 60;
+            const std::string& text = value.get_ref<const std::string&>();
+            if (text.size() <= kMost) break;
+            // A cut may split a character: replace what is left of it rather than throw.
+            return json(text.substr(0, kMost))
+                       .dump(-1, ' ', false, json::error_handler_t::replace) +
+                   "...";
+        }
+        default:
+            break;
+    }
+    return value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
 std::string WholeNumberRange(long long low, long long high) {
     return Log::Join("from ", low, " to ", high);
 }

@@ -62,6 +62,11 @@ std::optional<Int> JsonInteger(const nlohmann::json& value) {
 // A number that fits in a float (1e39 does not); nothing for anything else.
 std::optional<float> JsonFloat(const nlohmann::json& value);
 
+// A value as a message shows it: numbers, bools and null as written, strings quoted and cut to
+// 60 characters, arrays and objects by their kind only ("an array"), since writing out a deeply
+// nested value would exhaust the stack.
+std::string JsonPreview(const nlohmann::json& value);
+
 // "from -2147483648 to 2147483647", for messages about integer fields.
 std::string WholeNumberRange(long long low, long long high);
 

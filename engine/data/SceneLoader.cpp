@@ -185,14 +185,17 @@ public:
                     Mistyped(name, "layer bits", j, WholeNumberRange(0, UINT32_MAX));
             } else if (j.is_string() || j.is_array()) {
                 LayerMask m;
-                const json list = j.is_string() ? json::array({j}) : j;
-                for (const json& e : list) {
+                auto add = [&](const json& e) {
                     int layer = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>()) : -1;
                     if (layer < 0)
-                        ctx.Error(location, ": field '", name, "': unknown layer ", e.dump());
+                        ctx.Error(location, ": field '", name, "': unknown layer ", JsonPreview(e));
                     else
                         m.value |= 1u << layer;
-                }
+                };
+                if (j.is_string())
+                    add(j);
+                else
+                    for (const json& e : j) add(e);
                 v = m;
             } else {
                 Mistyped(name, "layer names or bits", j);
@@ -313,7 +316,7 @@ private:
         if (!got.is_number()) range = {};
         ctx.Error(location, ": field '", Label(name), "': expected ", expected,
                   range.empty() ? "" : " ", range, ", got ",
-                  got.is_number() ? got.dump() : std::string(TypeName(got)));
+                  got.is_number() ? JsonPreview(got) : std::string(TypeName(got)));
     }
     // All elements of an array as floats, or false when one is not a number that fits.
     static bool ReadFloats(const json& j, float* out) {
@@ -367,7 +370,7 @@ void ApplyTransform(BuildContext& ctx, const std::string& where, const json& o, 
             if (ok) return {xyz[0], xyz[1], xyz[2]};
         }
         ctx.Error(where, ": field '", key, "': expected [x, y] or [x, y, z] of numbers, got ",
-                  j.is_number() ? j.dump() : std::string(TypeName(j)));
+                  j.is_number() ? JsonPreview(j) : std::string(TypeName(j)));
         return v;
     };
     t.SetLocalPosition(vec("position", t.localPosition()));
@@ -389,7 +392,7 @@ void ApplyHeader(BuildContext& ctx, const std::string& where, const json& o, Gam
                           : l.is_string() ? LayerMask::NameToLayer(l.get<std::string>())
                                           : -1;
         if (layer < 0 || layer > 31)
-            ctx.Error(where, ": field 'layer': unknown layer ", l.dump());
+            ctx.Error(where, ": field 'layer': unknown layer ", JsonPreview(l));
         else
             go.layer = layer;
     }
@@ -463,7 +466,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& o, Transform* parent,
         GameObject* t =
             p.is_string() ? Engine::Current().assets().LoadTemplate(p.get<std::string>()) : nullptr;
         if (!t) {
-            ctx.Error(where, ": field 'prefab': missing template ", p.dump());
+            ctx.Error(where, ": field 'prefab': missing template ", JsonPreview(p));
             return nullptr;
         }
         ObjectTree copy;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -195,6 +196,46 @@ TEST_F(JsonLoadersTest, DeeplyNestedChildrenAreCutOff) {
     EXPECT_TRUE(log.Contains("children nested deeper than 64 levels are left out"));
     EXPECT_NE(scene().Find("a"), nullptr);
     EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+// A deeply nested value where a loader expects something else is named by its kind: writing it
+// out, or copying it, would exhaust the stack.
+TEST_F(JsonLoadersTest, DeeplyNestedValuesAreNamedByTheirKind) {
+    const std::string deep = std::string(200000, '[') + std::string(200000, ']');
+    struct Case {
+        const char* loader;  // of Loaders()
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"scene", R"({"objects": [{"name": "A", "prefab": )" + deep + "}]}",
+         "field 'prefab': missing template an array"},
+        {"scene", R"({"objects": [{"name": "A", "layer": )" + deep + "}]}",
+         "field 'layer': unknown layer an array"},
+        {"scene",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counts", "mask": [)" + deep +
+             "]}]}]}",
+         "field 'mask': unknown layer an array"},
+        {"scene",
+         R"({"objects": [{"name": "A", "components": [{"type": "Counts", "stance": )" + deep +
+             "}]}]}",
+         "field 'stance': expected a name or a number, got an array"},
+        {"clip", R"({"length": 1, "tracks": )" + deep + "}", "tracks[0]: expected an object"},
+        {"controller", R"({"states": )" + deep + "}", "states[0]: field 'name'"},
+        {"sound recipe", R"({"voice": {"wave": )" + deep + R"(}, "notes": [{"frequency": 1}]})",
+         "voice.wave: unknown wave an array"},
+    };
+    std::vector<Loader> loaders = Loaders();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.loader) + ": " + c.expected);
+        const auto loader = std::find_if(loaders.begin(), loaders.end(), [&](const Loader& l) {
+            return l.name == std::string_view(c.loader);
+        });
+        ASSERT_NE(loader, loaders.end());
+        log.Clear();
+        loader->load(c.text);
+        EXPECT_TRUE(log.Contains(c.expected)) << (log.Lines().empty() ? "" : log.Lines()[0].text);
+    }
 }
 
 TEST_F(JsonLoadersTest, RecipeWholeNumbersAreChecked) {
