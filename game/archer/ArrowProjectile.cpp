@@ -109,10 +109,6 @@ void ArrowProjectile::OnEnable() {
     if (GameManager::Instance) GameManager::Instance->AddListener(this);
 }
 
-void ArrowProjectile::Start() {
-    // Joined the listeners when switched on; nothing more to do at the first start.
-}
-
 void ArrowProjectile::OnDisable() {
     // An ended arrow is out of the battle's events as well as the scene.
     if (GameManager::Instance) GameManager::Instance->RemoveListener(this);

@@ -92,8 +92,7 @@ public:
     bool destroysWhenEnded() const { return destroyWhenEnded; }
 
     void Awake() override;
-    void OnEnable() override;
-    void Start() override;
+    void OnEnable() override;  // also where it joins the listeners (and OnDisable where it leaves)
     void Update() override;
     void OnDisable() override;
     void Reflect(Fields& f) override;
