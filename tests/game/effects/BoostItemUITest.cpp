@@ -106,7 +106,7 @@ TEST_F(BoostItemUITest, StartShowsTheSavedCountsAndEnablesOnlyButtonsWithItems) 
 TEST_F(BoostItemUITest, EachBoostSpendsAnItemAndRunsForItsTime) {
     struct Case {
         const char* what;
-        void (BoostItemUI::*start)();
+        void (*start)(BoostItemUI&);
         const Group* group;
         int (*count)();
         float seconds;
@@ -114,19 +114,19 @@ TEST_F(BoostItemUITest, EachBoostSpendsAnItemAndRunsForItsTime) {
         WEAPON_EFFECT effect;
     };
     const Case cases[] = {
-        {"double", &BoostItemUI::ActiveDoubleArror, &da, &GlobalValue::ItemDoubleArrow, 25, true,
-         WEAPON_EFFECT::NONE},
-        {"poison", &BoostItemUI::ActivePoisonArrow, &pa, &GlobalValue::ItemPoison, 30, false,
-         WEAPON_EFFECT::POISON},
-        {"freeze", &BoostItemUI::ActiveFrezzeArrow, &fa, &GlobalValue::ItemFreeze, 30, false,
-         WEAPON_EFFECT::FREEZE},
+        {"double", [](BoostItemUI& b) { b.ActiveDoubleArror(); }, &da,
+         &GlobalValue::ItemDoubleArrow, 25, true, WEAPON_EFFECT::NONE},
+        {"poison", [](BoostItemUI& b) { b.ActivePoisonArrow(); }, &pa, &GlobalValue::ItemPoison, 30,
+         false, WEAPON_EFFECT::POISON},
+        {"freeze", [](BoostItemUI& b) { b.ActiveFrezzeArrow(); }, &fa, &GlobalValue::ItemFreeze, 30,
+         false, WEAPON_EFFECT::FREEZE},
     };
     Begin(2, 2, 1);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const Group& g = *c.group;
         const int before = c.count();
-        (panel->*c.start)();
+        c.start(*panel);
         EXPECT_EQ(c.count(), before - 1);
         EXPECT_EQ(g.remain->text, std::string(1, 'x') += std::to_string(before - 1));
         EXPECT_FALSE(g.button->interactable);
