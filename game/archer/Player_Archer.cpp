@@ -45,6 +45,7 @@ constexpr float kStayAfterDeath = 2.0f;
 // stays inside one frame whatever the editor holds.
 constexpr int kMaxSamplesPerArc = 1 << 16;
 constexpr float kMaxSearchTurn = 180.0f;  // degrees raised from the straight line
+constexpr size_t kCandidatesReserved = 256;
 
 Vector2 Flat(Vector3 p) {
     return {p.x, p.y};
@@ -164,7 +165,8 @@ void Player_Archer::Start() {
                    ": no checkTargetHelper (shooting zone); it never shoots");
     if (!arrow)
         Log::Error("Player_Archer ", gameObject().name(), ": no arrow template; it shoots nothing");
-    // 6.
+    // 6. Room for a crowded field, so the target choice's query does not grow it mid-battle.
+    candidates.reserve(kCandidatesReserved);
     StartCoroutine(AutoCheckAndShoot());
     // 7.
     if (const UpgradedCharacterParameter* upgrade = upgradedCharacterID.Get()) {

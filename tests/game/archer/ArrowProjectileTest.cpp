@@ -312,5 +312,35 @@ TEST_F(ArrowProjectileTest, APoolCopyTakenBackLeavesWhatItStuckIn) {
     EXPECT_EQ(again->transform().parent(), nullptr);
 }
 
+// Each shipped arrow flies, finds its hits and looks its part.
+TEST_F(ArrowProjectileTest, EveryShippedArrowCarriesWhatItNeeds) {
+    struct Case {
+        const char* prefab;
+        const char* image;
+    };
+    for (Case c : {Case{"arrows/Arrow", "arrow_plain"}, Case{"arrows/ArrowPoison", "arrow_poison"},
+                   Case{"arrows/ArrowFrost", "arrow_frost"}}) {
+        SCOPED_TRACE(c.prefab);
+        const GameObject* t = Resources::LoadTemplate(c.prefab);
+        ASSERT_NE(t, nullptr);
+        const ArrowProjectile* a = t->GetComponent<ArrowProjectile>();
+        ASSERT_NE(a, nullptr);
+        EXPECT_NE(t->GetComponent<Rigidbody2D>(), nullptr);
+        const Transform* tip = t->transform().Find("head");
+        ASSERT_NE(tip, nullptr);
+        EXPECT_NEAR(tip->localPosition().x, 0.3f, 1e-4f);  // the picture's point
+        EXPECT_TRUE(a->LayerCollision.Contains(LayerMask::NameToLayer("Ground")));
+        EXPECT_TRUE(a->LayerCollision.Contains(LayerMask::NameToLayer("Enemy")));
+        EXPECT_FALSE(a->LayerCollision.Contains(LayerMask::NameToLayer("Fortress")));
+        ASSERT_TRUE(a->arrowImage && a->arrowImage->sprite);
+        EXPECT_EQ(a->arrowImage->sprite->assetName(), c.image);
+        ASSERT_TRUE(a->hitImageBlood);
+        EXPECT_EQ(a->hitImageBlood->assetName(), std::string(c.image) + "_blood");
+        EXPECT_NE(t->GetComponentInChildren<ParticleSystem>(true), nullptr) << "a trail";
+        EXPECT_TRUE(a->soundHitEnemy && a->soundHitNothing);
+    }
+    EXPECT_EQ(log.ErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace parapet
