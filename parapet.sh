@@ -7,13 +7,18 @@
 #   ./parapet.sh bench                 build and run the benchmarks
 #   ./parapet.sh fuzz [seconds]        build the libFuzzer targets (clang) and run each for
 #                                      that long (60 s by default) from seeds out of content/
+#   ./parapet.sh stress                the stress battles: time, allocations and the bare
+#                                      queries, then instructions per frame under callgrind
+#   ./parapet.sh trials [N]            N kill trials on a save (1000 by default)
+#   ./parapet.sh soak [minutes]        battles back to back for that long (60 by default),
+#                                      memory and object counts once a minute
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(cmake ninja-build g++ pkg-config clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libvorbis-dev libbox2d-dev
   nlohmann-json3-dev libsqlite3-dev libimgui-dev libutf8proc-dev libgtest-dev libgmock-dev
-  libbenchmark-dev
+  libbenchmark-dev default-jdk-headless
   fonts-dejavu-core fonts-wqy-microhei fonts-league-spartan xvfb xauth)
 
 # Only the fuzz entry needs these.
@@ -111,13 +116,29 @@ case "$cmd" in
     build release
     ./build/release/parapet_bench "$@"
     ;;
+  stress)
+    install_missing valgrind
+    build release
+    ./build/release/parapet_bench --benchmark_filter='BM_StressBattle'
+    tools/stress_callgrind.sh build/release/parapet_bench
+    ;;
+  trials)
+    install_missing
+    build release
+    ./build/release/parapet_drill trials "${1:-1000}"
+    ;;
+  soak)
+    install_missing
+    build release
+    ./build/release/parapet_drill soak "${1:-60}" --check
+    ;;
   fuzz)
     install_missing "${FUZZ_PACKAGES[@]}"
     build fuzz
     run_fuzz "${1:-60}"
     ;;
   *)
-    echo "usage: $0 play|test|build [preset]|bench|fuzz [seconds]" >&2
+    echo "usage: $0 play|test|build [preset]|bench|fuzz [seconds]|stress|trials [N]|soak [minutes]" >&2
     exit 2
     ;;
 esac

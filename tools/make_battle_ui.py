@@ -166,8 +166,18 @@ def build():
             obj("Label", [rect((0.5, 0), None, (0.5, 1), (0, -2), (160, 30))] +
                 text("", 20, "Display", key=label_key))])
 
-    pause = panel("Pause", "ui_ribbon_start", "Paused", (460, 300), [
-        obj("Tip", [rect((0, 0), (1, 1), pos=(0, 20), size=(-80, -150))] +
+    # The quality switch (low: fewer particles, no far background layers) under the ribbon.
+    quality_path = f"{root}/Pause/Panel/Quality"
+    quality = obj("Quality", [
+        rect((0.5, 1), None, (0.5, 1), (0, -66), (260, 44)), image("ui_label_plate", kind="Sliced"),
+        {"type": "Button", "onClick": [{"target": {"ref": quality_path},
+                                        "component": "QualityButton",
+                                        "operation": "ToggleQuality"}]},
+        {"type": "QualityButton", "label": {"ref": f"{quality_path}/Label"}}], [
+        obj("Label", [stretch()] + text("", 22, "Display", key="QualityHigh"))])
+    pause = panel("Pause", "ui_ribbon_start", "Paused", (460, 340), [
+        quality,
+        obj("Tip", [rect((0, 0), (1, 1), pos=(0, 0), size=(-80, -190))] +
             text("", 24, "Body", "#5a3a1eff", outline=False, key="TipStars", wrap=True)),
         panel_button("Home", "ui_btn_home", -130, button(root, "LoadHomeMenuScene"), "Home"),
         panel_button("Resume", "ui_btn_resume", 0, button(root, "Pause"), "Resume"),

@@ -350,17 +350,20 @@ void ParticleSystem::Simulate(float dt) {
     const float from = cycleTime;
     cycleTime += dt;
     const float to = std::min(cycleTime, duration);
-    emitCarry += emissionRate * (to - from);
+    emitCarry += emissionRate * countScale * (to - from);
     const int stream = static_cast<int>(emitCarry);
     emitCarry -= static_cast<float>(stream);
+    const auto burst = [](int n) {
+        return n > 0 ? std::max(1, static_cast<int>(std::ceil(n * countScale))) : 0;
+    };
     int count = stream;
     for (const ParticleBurst& b : bursts)
-        if (b.time >= from && b.time < to) count += b.count;
+        if (b.time >= from && b.time < to) count += burst(b.count);
     if (cycleTime >= duration) {
         if (looping) {
             cycleTime -= duration;
             for (const ParticleBurst& b : bursts)
-                if (b.time < cycleTime) count += b.count;
+                if (b.time < cycleTime) count += burst(b.count);
         } else {
             emitting = false;
         }

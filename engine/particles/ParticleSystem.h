@@ -34,6 +34,9 @@ class Sprite;
 class ParticleSystem final : public Component, public SpriteQuadSource {
 public:
     static constexpr int kMaxParticlesLimit = 100000;
+    // The share of its stream and bursts every system makes (the game's low quality: 0.5). A
+    // burst keeps at least one particle.
+    static inline float countScale = 1.0f;
 
     ParticleSystem() = default;
     ParticleSystem(const ParticleSystem& other);

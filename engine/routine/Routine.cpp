@@ -25,7 +25,45 @@ RoutineWait& Prepare(Routine::Handle h, RoutineWait::Kind kind) {
     return w;
 }
 
+// Routine frames by size class (64 bytes each); the largest ones go straight to the heap. The
+// lists only grow to the most frames alive at once. Routines run on the game thread only.
+// Under AddressSanitizer every frame is its own allocation, so a use after the end is caught.
+constexpr std::size_t kFrameClass = 64;
+constexpr std::size_t kFrameClasses = 32;
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[kFrameClasses] = {};
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+
+std::size_t FrameClass(std::size_t size) {
+    return (size + kFrameClass - 1) / kFrameClass - 1;
+}
+
 }  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
+    if (FreeFrame* f = freeFrames[c]) {
+        freeFrames[c] = f->next;
+        return f;
+    }
+    return ::operator new((c + 1) * kFrameClass);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    const std::size_t c = FrameClass(size);
+    if (!kPoolFrames || c >= kFrameClasses) return ::operator delete(frame);
+    auto* f = static_cast<FreeFrame*>(frame);
+    f->next = freeFrames[c];
+    freeFrames[c] = f;
+}
 
 // A member of Component, defined here: starting a routine needs the scheduler, which the ground
 // floor does not know.

@@ -18,6 +18,10 @@ RoutineScheduler::RoutineScheduler() : previous(current) {
 
 RoutineScheduler::~RoutineScheduler() {
     Clear();
+    while (Entry* e = spare) {
+        spare = e->nextSpare;
+        delete e;
+    }
     current = previous;
 }
 
@@ -53,7 +57,14 @@ const RoutineScheduler::Entry* RoutineScheduler::Find(uint32_t id) const {
 }
 
 uint32_t RoutineScheduler::Add(Component* owner, Routine::Handle handle, uint32_t parent) {
-    auto e = std::make_unique<Entry>();
+    std::unique_ptr<Entry> e;
+    if (!spare) {
+        e = std::make_unique<Entry>();
+    } else {  // an ended routine's entry, kept so that a running battle allocates none
+        e.reset(spare);
+        spare = spare->nextSpare;
+        *e = Entry{};
+    }
     e->handle = handle;
     e->owner = owner;
     e->id = nextId++;
@@ -214,7 +225,12 @@ void RoutineScheduler::Tick(Phase p, const Clock& clock, uint64_t fixedStepCount
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return e->done; });
+    for (std::unique_ptr<Entry>& e : entries) {
+        if (!e->done) continue;
+        e->nextSpare = spare;
+        spare = e.release();
+    }
+    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e; });
 }
 
 }  // namespace parapet

@@ -48,6 +48,7 @@ private:
         bool running = false;
         bool stopRequested = false;
         bool done = false;
+        Entry* nextSpare = nullptr;  // in the chain of ended entries
     };
 
     Entry* Find(uint32_t id);
@@ -63,6 +64,7 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<Entry>> entries;
+    Entry* spare = nullptr;  // ended entries, chained, for the next routines
     RoutineScheduler* previous = nullptr;
     uint32_t nextId = 1;
     int depth = 0;

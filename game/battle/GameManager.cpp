@@ -39,12 +39,17 @@ Routine GameManager::TakeLevelExpAtEndOfFirstFrame() {
 
 void GameManager::AddListener(IListener* listener) {
     if (!listener) return;
-    if (std::find(listeners.begin(), listeners.end(), listener) == listeners.end())
-        listeners.emplace_back(listener);
+    // One lookup of the listener's handle; the walk then compares handles (a crowded battle has
+    // thousands of listeners, and arrows join and leave every frame).
+    const Ref<IListener> handle(listener);
+    if (std::find(listeners.begin(), listeners.end(), handle) == listeners.end())
+        listeners.push_back(handle);
 }
 
 void GameManager::RemoveListener(IListener* listener) {
-    auto it = std::find(listeners.begin(), listeners.end(), listener);
+    if (!listener) return;
+    const Ref<IListener> handle(listener);
+    auto it = std::find(listeners.begin(), listeners.end(), handle);
     if (it == listeners.end()) return;
     // During a broadcast the entry is only emptied: the listeners after it keep their turn.
     if (broadcasting > 0) {

@@ -4,8 +4,10 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/platform/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/progress/QualitySetting.h"
 
 namespace parapet {
 
@@ -26,6 +28,17 @@ void BackGroundControllerX::FindCamera() {
 
 void BackGroundControllerX::Awake() {
     FindCamera();
+    QualitySetting::Apply();  // the battle's effects follow the saved quality too
+    FollowQuality();
+}
+
+void BackGroundControllerX::FollowQuality() {
+    const uint64_t version = PlayerPrefs::Version();
+    if (version == settingsSeen) return;
+    settingsSeen = version;
+    farLayersOut = QualitySetting::IsLow();
+    for (const Ref<SpriteRenderer>* layer : {&Background, &Midground})
+        if (SpriteRenderer* r = layer->Get()) r->SetEnabled(!farLayersOut);
 }
 
 void BackGroundControllerX::Update() {
@@ -37,6 +50,7 @@ void BackGroundControllerX::FixedUpdate() {
 }
 
 void BackGroundControllerX::Scroll(float stepLength) {
+    FollowQuality();
     if (autoScrolling) {
         x += stepLength * autoScrollingSpeed;
     } else {
@@ -51,7 +65,7 @@ void BackGroundControllerX::Scroll(float stepLength) {
     } layers[] = {{Background, speedBG}, {Midground, speedMG}, {Forceground, speedFG}};
     for (const auto& l : layers) {
         SpriteRenderer* r = l.layer.Get();
-        if (!r) continue;
+        if (!r || !r->enabled()) continue;
         r->mainTextureOffset = {std::fmod(x * l.speed, 1.0f), r->mainTextureOffset.y};
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 #include "engine/core/Component.h"
@@ -39,6 +40,12 @@ public:
 private:
     void FindCamera();
     void Scroll(float stepLength);
+    // The low quality setting leaves the far layers (Background, Midground) out; read again
+    // only when the saved settings changed.
+    void FollowQuality();
+
+    uint64_t settingsSeen = 0;
+    bool farLayersOut = false;
 };
 
 std::span<const EnumName> EnumNames(BackGroundControllerX::Follow);

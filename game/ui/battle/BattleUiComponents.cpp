@@ -11,6 +11,7 @@
 #include "game/ui/battle/MenuManager.h"
 #include "game/ui/battle/Menu_Victory.h"
 #include "game/ui/battle/PopIn.h"
+#include "game/ui/battle/QualityButton.h"
 #include "game/ui/battle/Tutorial.h"
 #include "game/ui/battle/UI_UI.h"
 
@@ -29,6 +30,7 @@ void RegisterBattleUiComponents(ComponentRegistry& registry) {
     registry.Register<BattleLayout>("BattleLayout");
     registry.Register<Tutorial>("Tutorial");
     registry.Register<Helper_Swipe>("Helper_Swipe");
+    registry.Register<QualityButton>("QualityButton");
 }
 
 }  // namespace parapet
