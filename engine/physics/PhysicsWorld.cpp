@@ -276,7 +276,11 @@ private:
 
 // ---- lifetime -----------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene) {}
+PhysicsWorld::PhysicsWorld(Scene& scene) : owner(scene) {
+    // A row's candidates grow with the pieces under it; sized once here, a mover reaching a
+    // busier stretch of ground later does not allocate in the middle of a battle.
+    rowCandidates.reserve(256);
+}
 
 PhysicsWorld::~PhysicsWorld() {
     closing = true;
