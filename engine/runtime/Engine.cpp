@@ -148,6 +148,9 @@ void Engine::Frame(int64_t unscaledTicks) {
     // 1. input
     const int fixedStepsDue = clockState.BeginFrame(unscaledTicks);
     inputSystem->BeginFrame(Time::ToSeconds(clockState.unscaledTicks));
+    // Headless frames do not follow the real clock: a background load must finish on the same
+    // frame in every run, not whenever its thread happens to.
+    if (isHeadless) sceneManager->WaitForBackgroundLoads();
     sceneManager->PollAsync();
 
     // 2. fixed steps

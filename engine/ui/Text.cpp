@@ -147,14 +147,14 @@ void Text::Build(UiPainter& painter, const Key& key) {
     if (key.text.empty()) return;
     SurfacePtr result;
     if (!key.richText) {
-        result = RenderRun(key.font, key.text, key.pixelSize, key.color, key.outlinePx,
+        result = RenderRun(key.font, key.text, key.drawnSize, key.color, key.outlinePx,
                            key.outlineColor, key.wrapWidth, alignment);
     } else {
         // Runs side by side, lines stacked, aligned as the label says.
         std::vector<std::vector<SurfacePtr>> rendered;
         int width = 0, height = 0;
         std::vector<std::pair<int, int>> lineSizes;
-        const float scale = fontSize > 0 ? static_cast<float>(key.pixelSize) / fontSize : 1.0f;
+        const float scale = fontSize > 0 ? static_cast<float>(key.drawnSize) / fontSize : 1.0f;
         for (auto& line : ParseRich(key.text, key.color, fontSize)) {
             rendered.emplace_back();
             int lw = 0, lh = 0;
@@ -168,7 +168,7 @@ void Text::Build(UiPainter& painter, const Key& key) {
                 lh = std::max(lh, s->h);
                 rendered.back().push_back(std::move(s));
             }
-            if (lh == 0) lh = TTF_FontLineSkip(FontLibrary::Get().Open(key.font, key.pixelSize));
+            if (lh == 0) lh = TTF_FontLineSkip(FontLibrary::Get().Open(key.font, key.drawnSize));
             lineSizes.emplace_back(lw, lh);
             width = std::max(width, lw);
             height += lh;
@@ -202,7 +202,7 @@ void Text::Draw(UiPainter& painter, const RectTransform& rt, float alpha) {
     const UiRect& r = rt.rect();
     const float s = rt.scale();
     // Compared in place: a steady label copies no strings from frame to frame.
-    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * s)));
+    const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * s * textScale)));
     const int wrapWidth = wrap ? std::max(1, static_cast<int>(r.size.x)) : 0;
     const int outlinePx =
         outline ? std::max(1, static_cast<int>(std::lround(outlineWidth * s))) : 0;
@@ -218,6 +218,7 @@ void Text::Draw(UiPainter& painter, const RectTransform& rt, float alpha) {
         key.text = text;
         key.font = font;
         key.pixelSize = pixelSize;
+        key.drawnSize = pixelSize;
         key.wrapWidth = wrapWidth;
         key.outlinePx = outlinePx;
         key.color = opaque;
@@ -225,6 +226,18 @@ void Text::Draw(UiPainter& painter, const RectTransform& rt, float alpha) {
         key.richText = richText;
         key.outline = outline;
         Build(painter, key);
+        // A larger text size shrinks back only as far as the label's rect needs, never below
+        // the size it has at 100 %.
+        const int plainSize = std::max(1, static_cast<int>(std::lround(fontSize * s)));
+        for (int tries = 0;
+             tries < 3 && textScale > 1.0f && texture && r.size.x > 0 && r.size.y > 0; ++tries) {
+            const float over = std::max(texture->width / std::ceil(r.size.x),
+                                        texture->height / std::ceil(r.size.y));
+            const int fitted = std::max(plainSize, static_cast<int>(key.drawnSize / over));
+            if (over <= 1.0f || fitted >= key.drawnSize) break;
+            key.drawnSize = fitted;
+            Build(painter, key);
+        }
     }
     if (!texture) return;
     const float w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);

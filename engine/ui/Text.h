@@ -56,10 +56,15 @@ public:
     // How many times the texture was built (tests check it is not every frame).
     int BuildCount() const { return builds; }
 
+    // The player's text size for every label (1, 1.25, 1.5). Above 1 a label that would no
+    // longer fit its rect is drawn at the largest size that does, so every screen still fits.
+    static inline float textScale = 1.0f;
+
 private:
     struct Key {
         std::string text, font;
         int pixelSize = 0, wrapWidth = 0, outlinePx = 0;
+        int drawnSize = 0;  // pixelSize, or smaller where the text size had to shrink to fit
         Color color, outlineColor;
         bool richText = false, outline = false;
     };

@@ -23,6 +23,8 @@ public:
     // `value` is current over maximum health; at or below 0 the bar goes away at once.
     void UpdateValue(float value);
     void HideBar();
+    // The body the bar follows (its status icon reads the enemy there).
+    Transform* Target() const { return target.Get(); }
 
     void Start() override;
     void Update() override;

@@ -170,7 +170,7 @@ TEST_F(SceneLoaderTest, ScenesLoadByNameIndexAndInTheBackground) {
     Ref<GameObject> keep(keeper);
     Ref<GameObject> first(scene().Find("GameManager"));
     ASSERT_TRUE(first);
-    SceneManager::LoadScene(0);  // reload by build index
+    SceneManager::LoadScene(scene().buildIndex());  // reload by build index
     Step();
     EXPECT_FALSE(first);
     EXPECT_TRUE(keep);

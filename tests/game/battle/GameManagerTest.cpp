@@ -267,7 +267,13 @@ TEST_F(DeveloperShortcutsTest, EachShortcutReloadsAndErasesAsItSays) {
         // the settings object's own Control shortcuts.
         EXPECT_EQ(engine().scenes().LoadRequests(), loads + c.loads) << *c.keys.begin();
         EXPECT_FALSE(before) << *c.keys.begin();  // the scene was loaded again
-        EXPECT_NE(GameManager::Instance, nullptr);
+        // R and Control+R reload the battle last; Control+U of the kept settings object goes
+        // back to the build's first scene.
+        EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), c.levelPass == 9999 ? 0 : 2)
+            << *(c.keys.end() - 1);
+        if (!GameManager::Instance) {
+            ASSERT_TRUE(engine().scenes().LoadNow("Playing"));
+        }
         EXPECT_EQ(GlobalValue::SavedCoins(), c.erases ? 200 : 5);
         EXPECT_EQ(GlobalValue::LevelPass(), c.levelPass);
         InputScript release;
