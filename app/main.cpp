@@ -16,6 +16,7 @@
 #include "engine/platform/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
+#include "game/ads/AdsManager.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelEnemyManager.h"
 #include "game/battle/TheFortrest.h"
@@ -44,6 +45,7 @@ void PrintUsage() {
         "  --screenshot FILE@S   write what the player sees at S seconds as PNG (repeatable)\n"
         "  --log FILE            also write the log to FILE\n"
         "  --dev                 developer shortcuts (they erase saved progress)\n"
+        "  --test-ads            ads in test mode: drawn by the game, no ad network\n"
         "  --help                this text");
 }
 
@@ -200,6 +202,8 @@ int main(int argc, char** argv) {
             opts.screenshots.push_back({v.substr(0, at), when});
         } else if (a == "--dev") {
             opts.developer = true;
+        } else if (a == "--test-ads") {
+            AdsManager::testModeFromCommandLine = true;
         } else if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;

@@ -53,9 +53,12 @@ std::optional<AdsManager::ParamData> AdsManager::ReadParamData(std::string_view 
                                                                ParamData into) {
     const std::optional<json> doc = ReadObject(text, label, "an object of ad settings");
     if (!doc) return std::nullopt;
-    bool ok = ReadBool(*doc, "auto_show_inter", label, into.auto_show_inter);
-    ok = ReadSeconds(*doc, "auto_show_inter_cd", label, into.auto_show_inter_cd) && ok;
-    ok = ReadBool(*doc, "level_show_ad", label, into.level_show_ad) && ok;
+    bool ok = false;
+    GuardJson(label, [&] {
+        ok = ReadBool(*doc, "auto_show_inter", label, into.auto_show_inter);
+        ok = ReadSeconds(*doc, "auto_show_inter_cd", label, into.auto_show_inter_cd) && ok;
+        ok = ReadBool(*doc, "level_show_ad", label, into.level_show_ad) && ok;
+    });
     if (!ok) return std::nullopt;
     return into;
 }
@@ -64,7 +67,9 @@ std::optional<AdsManager::ParamBool> AdsManager::ReadParamBool(std::string_view 
                                                                std::string_view label,
                                                                ParamBool into) {
     const std::optional<json> doc = ReadObject(text, label, "an object with a 'flag'");
-    if (!doc || !ReadBool(*doc, "flag", label, into.flag)) return std::nullopt;
+    bool ok = false;
+    if (doc) GuardJson(label, [&] { ok = ReadBool(*doc, "flag", label, into.flag); });
+    if (!ok) return std::nullopt;
     return into;
 }
 
@@ -72,7 +77,9 @@ std::optional<AdsManager::ParamLong> AdsManager::ReadParamLong(std::string_view 
                                                                std::string_view label,
                                                                ParamLong into) {
     const std::optional<json> doc = ReadObject(text, label, "an object with a 'val'");
-    if (!doc || !ReadSeconds(*doc, "val", label, into.val)) return std::nullopt;
+    bool ok = false;
+    if (doc) GuardJson(label, [&] { ok = ReadSeconds(*doc, "val", label, into.val); });
+    if (!ok) return std::nullopt;
     return into;
 }
 

@@ -242,3 +242,29 @@ TEST_F(AdsManagerTest, TheDesktopBridgeIsNeverReady) {
 
 }  // namespace
 }  // namespace parapet
+
+namespace parapet {
+namespace {
+
+// The shipped prefab: its references hold, and test mode draws the banner and the screens.
+TEST_F(AdsManagerTest, TheShippedManagerDrawsTestModesScreens) {
+    AdsManager::testModeFromCommandLine = true;
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "AdsManager", "prefab": "ads/AdsManager"}]})"));
+    Step();
+    AdsManager::testModeFromCommandLine = false;
+    AdsManager* ads = AdsManager::Instance;
+    ASSERT_NE(ads, nullptr);
+    EXPECT_TRUE(ads->isTesMode);
+    ASSERT_NE(ads->testBanner.Get(), nullptr);
+    ASSERT_NE(ads->testInterstitial.Get(), nullptr);
+    ASSERT_NE(ads->testRewardedVideo.Get(), nullptr);
+    EXPECT_TRUE(ads->testBanner->activeInHierarchy());
+    EXPECT_FALSE(ads->testInterstitial->activeSelf());
+    ads->ShowInterstitial();
+    EXPECT_TRUE(ads->testInterstitial->activeInHierarchy());
+    EXPECT_EQ(log.ErrorCount(), 0);
+    EXPECT_TRUE(client->calls.empty());
+}
+
+}  // namespace
+}  // namespace parapet
