@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Time.h"
+#include "engine/data/AssetDatabase.h"
+#include "engine/input/InputSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "game/battle/GameLevelSetup.h"
+#include "game/battle/GameManager.h"
+#include "game/progress/GameMode.h"
+#include "game/progress/GlobalValue.h"
+#include "game/ui/battle/MenuManager.h"
+#include "game/ui/frontend/MainMenuHomeScene.h"
+#include "tests/support/EngineFixture.h"
+
+namespace parapet {
+namespace {
+
+// A new player's whole loop through the shipped scenes: the splash, the home screen, level 1
+// won by the shipped script, back home, then level 2; the saved progress is checked at the end.
+class FrontEndLoopTest : public test::EngineFixture {
+protected:
+    FrontEndLoopTest() { GlobalValue::ResetRunValues(); }
+    ~FrontEndLoopTest() override { GlobalValue::ResetRunValues(); }
+
+    // Steps until the named scene runs (background loads finish on the next frame headless).
+    bool StepUntilScene(const char* name, double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60) && scene().name() != name; ++i) Step();
+        return scene().name() == name;
+    }
+    // The shipped script, its times from now.
+    void PlayScript(const char* file) {
+        auto text = AssetDatabase::ReadFile(ContentRoot() + "/scripts/" + file);
+        ASSERT_TRUE(text);
+        InputScript script;
+        ASSERT_TRUE(script.Load(*text, file));
+        const double now = Time::unscaledTime();
+        for (auto& entry : script.entries) entry.time += now;
+        engine().input().SetScript(std::move(script));
+    }
+    // Presses a button of the screen by the operation it calls, as a click would.
+    bool Press(std::string_view operation) {
+        std::vector<Button*> buttons;
+        scene().FindObjectsOfType(buttons);
+        for (Button* b : buttons)
+            for (const Button::Action& a : b->onClick)
+                if (a.operation == operation) {
+                    b->Click();
+                    return true;
+                }
+        return false;
+    }
+};
+
+TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
+    // The build's first scene: the splash makes what lives for the run and loads the home.
+    ASSERT_TRUE(engine().scenes().LoadNow("Splash"));
+    Step();
+    ASSERT_NE(GameMode::Instance, nullptr);
+    ASSERT_NE(GameLevelSetup::Instance, nullptr);
+    ASSERT_TRUE(StepUntilScene("Menu", 5.0));
+    Step(2);
+    ASSERT_NE(MainMenuHomeScene::Instance, nullptr);
+    EXPECT_EQ(audio().Count("begin"), 1);
+    EXPECT_EQ(GlobalValue::SavedCoins(), 200);
+
+    // Play: the world map's first level (the level button's steps when there is no map yet).
+    ASSERT_TRUE(Press("OpenMap"));
+    Step(2);
+    GlobalValue::levelPlaying = 1;
+    MainMenuHomeScene::Instance->LoadScene();
+    Step();
+    ASSERT_TRUE(StepUntilScene("Playing", 2.0));
+
+    // Level 1, won through the screen by the shipped script.
+    PlayScript("win_level_1.json");
+    GameManager* gm = GameManager::Instance;
+    ASSERT_NE(gm, nullptr);
+    const float start = Time::time();
+    while (gm->State != GameState::Success && gm->State != GameState::GameOver &&
+           Time::time() - start < 90.0f)
+        Step();
+    ASSERT_EQ(gm->State, GameState::Success);
+    StepSeconds(4.5);  // the victory panel, its stars, its buttons
+    EXPECT_EQ(GlobalValue::LevelStar(1), 3);
+    EXPECT_EQ(GlobalValue::LevelPass(), 1);
+    const int coinsWon = GlobalValue::SavedCoins();
+    EXPECT_GT(coinsWon, 200) << "kills pay coins";
+
+    // Home from the victory panel: the opening sound is not played again.
+    ASSERT_TRUE(Press("LoadHomeMenuScene"));
+    ASSERT_TRUE(StepUntilScene("Menu", 2.0));
+    Step(2);
+    EXPECT_EQ(audio().Count("begin"), 1);
+    EXPECT_EQ(Time::timeScale(), 1.0f);
+
+    // Level 2 from the home screen.
+    GlobalValue::levelPlaying = 2;
+    MainMenuHomeScene::Instance->LoadScene();
+    ASSERT_TRUE(StepUntilScene("Playing", 2.0));
+    StepSeconds(2.0);
+    ASSERT_NE(GameManager::Instance, nullptr);
+    EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
+    EXPECT_EQ(GlobalValue::levelPlaying, 2);
+
+    // The saved progress: level 1 won with three stars, the coins it paid, nothing else lost.
+    EXPECT_EQ(GlobalValue::LevelPass(), 1);
+    EXPECT_EQ(GlobalValue::LevelStar(1), 3);
+    EXPECT_EQ(GlobalValue::LevelStar(2), 0);
+    EXPECT_GE(GlobalValue::SavedCoins(), coinsWon);
+}
+
+}  // namespace
+}  // namespace parapet
