@@ -82,6 +82,10 @@ void AdsManager::showInterstitialAd() {
     IGameAdClient::Instance().showInter("");
 }
 
+void AdsManager::openPolicy() {
+    if (!isTesMode) IGameAdClient::Instance().openPolicy();
+}
+
 void AdsManager::CloseTestInterstitial() {
     Show(testInterstitial, false);
 }
@@ -226,6 +230,7 @@ void AdsManager::Operations(OperationTable& ops) {
     ops.Add("showInterstitialAd", [this] { showInterstitialAd(); });
     ops.Add("ResetAdData", [this] { ResetAdData(); });
     ops.Add("CloseTestInterstitial", [this] { CloseTestInterstitial(); });
+    ops.Add("openPolicy", [this] { openPolicy(); });
     ops.AddWithArg("showVideo", [this](const OpArg& a) { showVideo(a.text); });
     ops.AddWithArg("setGameCustomData", [this](const OpArg& a) { setGameCustomData(a.text); });
     ops.AddWithArg("setAutoShowInter", [this](const OpArg& a) { setAutoShowInter(a.text); });

@@ -85,6 +85,9 @@ public:
     void setGameCustomData(std::string_view param);
     void setAutoShowInter(std::string_view param);
     void setAutoShowInterInterval(std::string_view param);
+    // The home menu's privacy-policy button: the platform's page, except in test mode, which
+    // calls no platform.
+    void openPolicy();
     // The close button of test mode's interstitial.
     void CloseTestInterstitial();
     // What a reward button does with a paid video: the coins go to the saved balance, with the

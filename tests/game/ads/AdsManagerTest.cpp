@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/GiftVideoAd.h"
@@ -264,6 +265,45 @@ TEST_F(AdsManagerTest, TheShippedManagerDrawsTestModesScreens) {
     EXPECT_TRUE(ads->testInterstitial->activeInHierarchy());
     EXPECT_EQ(log.ErrorCount(), 0);
     EXPECT_TRUE(client->calls.empty());
+}
+
+}  // namespace
+}  // namespace parapet
+
+namespace parapet {
+namespace {
+
+// The shipped reward buttons, pressed through their screen buttons: one video, one payment.
+TEST_F(AdsManagerTest, TheShippedRewardButtonsPayThroughTheirScreenButtons) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [
+      {"name": "AdsManager", "prefab": "ads/AdsManager"},
+      {"name": "Canvas", "components": [{"type": "Canvas"}, {"type": "RectTransform"}],
+       "children": [{"name": "Watch", "prefab": "ads/WatchVideoForCoins"},
+                    {"name": "Gift", "prefab": "ads/GiftVideo"}]}]})"));
+    Step(2);
+    auto* watch = Button<VantaAdsitem>("Watch");
+    auto* gift = Button<GiftVideoAd>("Gift");
+    ASSERT_NE(watch, nullptr);
+    ASSERT_NE(gift, nullptr);
+    EXPECT_EQ(watch->rewardedTxt->text, "+20");
+    EXPECT_EQ(gift->rewardedTxt->text, "20");
+    EXPECT_EQ(log.ErrorCount(), 0);
+    int before = Coins();
+    watch->but->GetComponent<parapet::Button>()->Click();
+    watch->but->GetComponent<parapet::Button>()->Click();  // a second press before the video
+    client->Reward();
+    client->Close();
+    StepSeconds(1.5);
+    EXPECT_EQ(Coins() - before, 20);
+    before = Coins();
+    gift->button->GetComponent<parapet::Button>()->Click();
+    client->Close();
+    client->Reward();
+    StepSeconds(1.5);
+    EXPECT_EQ(Coins() - before, 20);
+    // Outside test mode the policy button reaches the platform.
+    AdsManager::Instance->CallOperation("openPolicy");
+    EXPECT_EQ(client->calls.back(), "openPolicy");
 }
 
 }  // namespace
