@@ -343,6 +343,7 @@ if __name__ == "__main__":
     # The tutorial is the battle with the first hints over it.
     with open(os.path.join(ROOT, "scenes", "Playing.json")) as f:
         battle = json.loads("\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//")))
-    battle["objects"].append({"name": "Hints", "prefab": "Hints"})
+    if not any(o.get("prefab") == "Hints" for o in battle["objects"]):
+        battle["objects"].append({"name": "Hints", "prefab": "Hints"})
     dump(os.path.join(ROOT, "scenes", "Tutorial.json"),
-         "The guided first battle: the battle scene with the first hints (from Playing.json).", battle)
+         "The guided first battle: level 1 of the battle scene with its first hints (from Playing.json).", battle)

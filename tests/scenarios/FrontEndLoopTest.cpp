@@ -68,13 +68,14 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
     EXPECT_EQ(audio().Count("begin"), 1);
     EXPECT_EQ(GlobalValue::SavedCoins(), 200);
 
-    // Play: the world map's first level (the level button's steps when there is no map yet).
+    // Play: the world map's first level (without a map panel, Play starts the next level).
     ASSERT_TRUE(Press("OpenMap"));
     Step(2);
-    GlobalValue::levelPlaying = 1;
-    MainMenuHomeScene::Instance->LoadScene();
-    Step();
+    if (MainMenuHomeScene::Instance && MainMenuHomeScene::Instance->MapUI.Get()) {
+        ASSERT_TRUE(Press("Play"));  // the first level button
+    }
     ASSERT_TRUE(StepUntilScene("Playing", 2.0));
+    EXPECT_EQ(GlobalValue::levelPlaying, 1);
 
     // Level 1, won through the screen by the shipped script.
     PlayScript("win_level_1.json");
@@ -98,9 +99,12 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
     EXPECT_EQ(audio().Count("begin"), 1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
-    // Level 2 from the home screen.
-    GlobalValue::levelPlaying = 2;
-    MainMenuHomeScene::Instance->LoadScene();
+    // Level 2 from the home screen: the next one to play.
+    ASSERT_TRUE(Press("OpenMap"));
+    Step(2);
+    if (MainMenuHomeScene::Instance && MainMenuHomeScene::Instance->MapUI.Get()) {
+        ASSERT_TRUE(Press("Play"));  // the next level's button: to be pointed at level 2
+    }
     ASSERT_TRUE(StepUntilScene("Playing", 2.0));
     StepSeconds(2.0);
     ASSERT_NE(GameManager::Instance, nullptr);

@@ -1,5 +1,6 @@
 #include "game/ui/frontend/MainMenuHomeScene.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/audio/AudioClip.h"
@@ -17,6 +18,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/audio/SoundManager.h"
+#include "game/battle/GameLevelSetup.h"
 #include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
 #include "game/ui/battle/ShowObject.h"
@@ -110,6 +112,15 @@ void MainMenuHomeScene::TurnMusic() {
 
 void MainMenuHomeScene::OpenMap(bool open) {
     SoundManager::Click();
+    if (open && !MapUI.Get()) {
+        // A home screen without a world map still plays: the next level to win.
+        int next = GlobalValue::LevelPass() + 1;
+        if (GameLevelSetup* catalogue = GameLevelSetup::Instance)
+            next = std::min(next, std::max(1, catalogue->getTotalLevels()));
+        GlobalValue::levelPlaying = next;
+        LoadScene();
+        return;
+    }
     StartCoroutine(OpenMapRoutine(open));
 }
 
