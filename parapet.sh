@@ -64,6 +64,7 @@ fuzz_seeds() {
     input) find content/scripts -name '*.json' ;;
     clip) find content/anim -name '*.clip.json' ;;
     controller) find content/anim -name '*.controller.json' ;;
+    adconfig) find tests/fuzz/seeds/adconfig -type f ;;
   esac
 }
 
@@ -73,7 +74,8 @@ fuzz_seeds() {
 run_fuzz() {
   local seconds="$1" failed=() dir="${PARAPET_FUZZ_DIR:-build/fuzz}"
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
-  for target in scene prefab level localization text recipe wav ogg input clip controller; do
+  for target in scene prefab level localization text recipe wav ogg input clip controller \
+      adconfig; do
     local corpus="$dir/corpus/$target" crashes="$dir/crashes/$target"
     mkdir -p "$corpus" "$crashes"
     fuzz_seeds "$target" | while read -r seed; do cp "$seed" "$corpus/"; done

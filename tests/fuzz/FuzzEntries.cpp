@@ -19,6 +19,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
+#include "game/ads/AdsManager.h"
 #include "game/battle/LevelWave.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/localization/OsselLocalizedText.h"
@@ -184,23 +185,25 @@ void ControllerFile(Bytes input) {
     (void)AnimatorController::Parse(AsText(input), "fuzzed.controller.json", nullptr);
 }
 
+void AdConfiguration(Bytes input) {
+    TheEngine();  // for its quiet log
+    (void)AdsManager::ReadParamData(AsText(input), "ad settings", {});
+    (void)AdsManager::ReadParamBool(AsText(input), "ad flag", {});
+    (void)AdsManager::ReadParamLong(AsText(input), "ad value", {});
+}
+
 Entry EntryByName(std::string_view name) {
     struct Named {
         std::string_view name;
         Entry entry;
     };
     static constexpr Named kEntries[] = {
-        {"scene", SceneFile},
-        {"prefab", PrefabFile},
-        {"level", LevelFile},
-        {"localization", LocalizationTable},
-        {"text", TableText},
-        {"recipe", SoundRecipe},
-        {"wav", WavClip},
-        {"ogg", OggClip},
-        {"input", ScriptedInput},
-        {"clip", ClipFile},
-        {"controller", ControllerFile},
+        {"scene", SceneFile},     {"prefab", PrefabFile},
+        {"level", LevelFile},     {"localization", LocalizationTable},
+        {"text", TableText},      {"recipe", SoundRecipe},
+        {"wav", WavClip},         {"ogg", OggClip},
+        {"input", ScriptedInput}, {"adconfig", AdConfiguration},
+        {"clip", ClipFile},       {"controller", ControllerFile},
     };
     for (const Named& n : kEntries)
         if (n.name == name) return n.entry;

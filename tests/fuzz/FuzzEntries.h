@@ -24,6 +24,7 @@ void OggClip(Bytes input);            // an Ogg Vorbis clip
 void ScriptedInput(Bytes input);      // a scripted input file, played for a few frames
 void ClipFile(Bytes input);           // an animation clip
 void ControllerFile(Bytes input);     // an animator controller
+void AdConfiguration(Bytes input);    // a configuration record the ad platform sends
 
 // The entry of a target by its name ("scene", "wav", ...), or nullptr.
 using Entry = void (*)(Bytes);
