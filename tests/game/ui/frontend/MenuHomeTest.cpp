@@ -9,17 +9,20 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/platform/SqliteKeyValueStore.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/GameComponents.h"
 #include "game/audio/SoundManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/localization/LocalizationManager.h"
 #include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
 #include "game/ui/frontend/MainMenuHomeScene.h"
 #include "game/ui/frontend/MenuConfirmDialog.h"
 #include "game/ui/frontend/ResetData.h"
+#include "game/ui/frontend/SettingsEffectIcon.h"
 #include "game/ui/frontend/SettingsPanel.h"
 #include "game/ui/frontend/SettingsValues.h"
 #include "tests/support/EngineFixture.h"
@@ -204,6 +207,44 @@ TEST_F(MenuDeveloperTest, DeveloperOnlyObjectsShowWithTheDeveloperOption) {
         {"type": "MainMenuHomeScene", "developerOnly": [{"ref": "Unlock"}]}]},
         {"name": "Unlock"}]})"));
     EXPECT_TRUE(GameObject::Find("Unlock"));
+}
+
+// An enemy's status shows as an icon over it while the setting is on.
+TEST_F(MenuHomeTest, StatusEffectsShowAnIconWhileTheSettingIsOn) {
+    ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Grunt", "prefab": "enemies/EnemyGrunt",
+        "position": [0, 0]}]})"));
+    Step(2);
+    std::vector<Enemy*> enemies;
+    scene().FindObjectsOfType(enemies);
+    std::vector<SettingsEffectIcon*> icons;
+    scene().FindObjectsOfType(icons);
+    ASSERT_EQ(enemies.size(), 1u);
+    ASSERT_EQ(icons.size(), 1u);
+    struct Case {
+        ENEMYEFFECT effect;
+        bool setting;
+        bool shown;
+    };
+    const Case cases[] = {{ENEMYEFFECT::NONE, true, false},    {ENEMYEFFECT::FREEZE, true, true},
+                          {ENEMYEFFECT::POISON, true, true},   {ENEMYEFFECT::SHOKING, true, true},
+                          {ENEMYEFFECT::BURNING, true, false}, {ENEMYEFFECT::FREEZE, false, false},
+                          {ENEMYEFFECT::POISON, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.effect));
+        SettingsValues::StatusIcons(c.setting);
+        enemies.front()->enemyEffect = c.effect;
+        Step();
+        const SpriteRenderer* icon = icons.front()->icon.Get();
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->enabled(), c.shown);
+        if (c.shown) {
+            const auto& expected = c.effect == ENEMYEFFECT::FREEZE   ? icons.front()->frozenIcon
+                                   : c.effect == ENEMYEFFECT::POISON ? icons.front()->poisonedIcon
+                                                                     : icons.front()->shockedIcon;
+            EXPECT_EQ(icon->sprite, expected);
+            EXPECT_NE(expected, nullptr);
+        }
+    }
 }
 
 // Two starts of the program on one save file: what the settings panel set is there in the
