@@ -407,7 +407,11 @@ void BM_StressBattle(benchmark::State& state) {
         return;
     }
     if (BenchMallocCalls() == 0) state.SkipWithError("the allocation counter sees nothing");
-    long long allocations = 0;
+    // Allocations over all measured frames, and over their second half alone: lists and pools
+    // that grow to a new high-water mark show in the first, a true per-frame cost in both.
+    long long allocations = 0, lateAllocations = 0;
+    int frame = 0;
+    const int half = static_cast<int>(state.max_iterations / 2);
     double frameUs = 0.0, bareUs = 0.0;
     int flying = 0;
     float sum = 0.0f;
@@ -420,6 +424,7 @@ void BM_StressBattle(benchmark::State& state) {
         StressFrame(*battle.engine);
         const auto end = std::chrono::steady_clock::now();
         allocations += BenchMallocCalls() - allocBefore;
+        if (frame++ >= half) lateAllocations += BenchMallocCalls() - allocBefore;
         frameUs += std::chrono::duration<double, std::micro>(end - start).count();
 
         // The same frame's queries, bare, from where everything now stands.
@@ -437,6 +442,8 @@ void BM_StressBattle(benchmark::State& state) {
     benchmark::DoNotOptimize(sum);
     const double n = static_cast<double>(state.iterations());
     state.counters["allocs/frame"] = static_cast<double>(allocations) / n;
+    state.counters["late_allocs/frame"] =
+        static_cast<double>(lateAllocations) / std::max(1.0, n - half);
     state.counters["frame_us"] = frameUs / n;
     state.counters["bare_us"] = bareUs / n;
     state.counters["frame/bare"] = frameUs / bareUs;

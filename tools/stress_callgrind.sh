@@ -15,7 +15,7 @@ command -v valgrind >/dev/null || { echo "valgrind is missing (apt-get install v
 out="$(mktemp -d)"
 trap 'rm -rf "$out"' EXIT
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy PARAPET_STRESS_FRAMES="$frames"
-printf '%-28s %16s %16s %8s\n' battle frame_instr bare_instr ratio
+printf '%-34s %16s %16s %8s\n' battle frame_instr bare_instr ratio
 IFS='|' read -ra picks <<<"$cases"
 for pick in "${picks[@]}"; do
   valgrind --tool=callgrind --callgrind-out-file="$out/cg.out" --collect-atstart=no \
@@ -27,6 +27,6 @@ for pick in "${picks[@]}"; do
   bare=$(grep -m1 'BareFrame::Run' "$out/annotated.txt" | awk '{gsub(",","",$1); print $1}')
   name=$(grep -o '^BM_StressBattle/[^ ]*' "$out/run.log" | head -1 | sed 's|BM_StressBattle/||; s|/iterations.*||')
   awk -v n="$name" -v f="${frame:-0}" -v b="${bare:-0}" -v k="$frames" 'BEGIN {
-    printf "%-28s %16.0f %16.0f %8.2f\n", n, f / k, b / k, (b > 0 ? f / b : 0) }'
+    printf "%-34s %16.0f %16.0f %8.2f\n", n, f / k, b / k, (b > 0 ? f / b : 0) }'
   if [ -n "${PARAPET_STRESS_KEEP:-}" ]; then cp "$out/cg.out" "$PARAPET_STRESS_KEEP.${pick//[:\/]/_}"; fi
 done

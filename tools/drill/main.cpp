@@ -40,8 +40,15 @@ int Usage() {
     return 2;
 }
 
-// Memory from the second battle on may move within allocator slack, never climb.
+// Memory from the second battle on may move within allocator slack, never climb. Under
+// AddressSanitizer freed memory waits in quarantine, so memory says nothing there: only the
+// counts are held.
 constexpr long kRssSlackKb = 2048;
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kJudgeMemory = false;
+#else
+constexpr bool kJudgeMemory = true;
+#endif
 
 bool SoakHeld(const std::vector<BattleDrill::Sample>& samples) {
     if (samples.size() < 3) {
@@ -52,7 +59,7 @@ bool SoakHeld(const std::vector<BattleDrill::Sample>& samples) {
     bool held = true;
     for (size_t i = 2; i < samples.size(); ++i) {
         const BattleDrill::Sample& s = samples[i];
-        if (s.rssKb > second.rssKb + kRssSlackKb) {
+        if (kJudgeMemory && s.rssKb > second.rssKb + kRssSlackKb) {
             std::printf("soak: battle %d uses %ld kB, battle 2 used %ld kB\n", s.battle, s.rssKb,
                         second.rssKb);
             held = false;
