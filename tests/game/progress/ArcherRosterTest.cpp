@@ -168,6 +168,30 @@ TEST_F(ArcherRosterTest, TouchesBuyTheChainInOrder) {
     EXPECT_FALSE(Shown("Slot/Add") || Shown("Slot/Upgrade"));
 }
 
+// A slot that starts with its second unit shown: the next purchase is an upgrade, with the
+// upgrade sound, and the add sound is never heard.
+TEST_F(ArcherRosterTest, ASlotStartingFurtherUpTheChainOnlyUpgrades) {
+    std::string json = kRoster;
+    const std::string type = R"("type": "AddAndUpgradePlayer",)";
+    json.replace(json.find(type), type.size(), type + R"( "beginPlayer": 1,)");
+    ASSERT_TRUE(LoadScene(json));
+    Step();
+    gm = GameManager::Instance;
+    slot = scene().Find("Slot")->GetComponent<AddAndUpgradePlayer>();
+    gm->State = GameState::Playing;
+    EXPECT_EQ(slot->currentPlayer, 1);
+    EXPECT_TRUE(Shown("Slot/Tier2"));
+    EXPECT_FALSE(Shown("Slot/Tier1"));
+    gm->currentExp = 150;
+    Poll();
+    EXPECT_FALSE(Shown("Slot/Add"));
+    TouchSlot();
+    EXPECT_EQ(slot->currentPlayer, 2);
+    EXPECT_EQ(gm->currentExp, 0);
+    EXPECT_EQ(audio().Count("add_archer"), 0);
+    EXPECT_EQ(audio().Count("upgrade"), 1);
+}
+
 // An icon still shown from the last poll does not buy once the exp has fallen below the price:
 // the exp never goes below 0 and the icon goes.
 TEST_F(ArcherRosterTest, AStaleIconDoesNotBuyOnCredit) {
