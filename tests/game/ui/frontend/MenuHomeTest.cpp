@@ -209,6 +209,31 @@ TEST_F(MenuDeveloperTest, DeveloperOnlyObjectsShowWithTheDeveloperOption) {
     EXPECT_TRUE(GameObject::Find("Unlock"));
 }
 
+// The splash waits its delay with the bar hidden, then loads the home screen.
+TEST_F(MenuHomeTest, SplashShowsItsBarOnlyAfterTheDelayThenOpensTheHome) {
+    ASSERT_TRUE(engine().scenes().LoadNow("Splash"));
+    StepSeconds(1.9);
+    EXPECT_EQ(scene().name(), "Splash");
+    EXPECT_FALSE(GameObject::Find("Loading"));
+    StepSeconds(0.2);
+    EXPECT_EQ(scene().name(), "Menu");
+}
+
+TEST_F(MenuHomeTest, LoadingBarAndPercentFollowTheLoadsProgress) {
+    OpenHome();
+    struct Case {
+        float reported;
+        float bar;
+        const char* label;
+    };
+    for (const Case& c : {Case{0.0f, 0.0f, "0%"}, Case{0.45f, 0.5f, "50%"},
+                          Case{0.9f, 1.0f, "100%"}, Case{1.0f, 1.0f, "100%"}}) {
+        MainMenuHomeScene::Instance->ShowLoadProgress(c.reported);
+        EXPECT_FLOAT_EQ(MainMenuHomeScene::Instance->slider.Get()->value(), c.bar);
+        EXPECT_EQ(MainMenuHomeScene::Instance->progressText.Get()->text, c.label);
+    }
+}
+
 // An enemy's status shows as an icon over it while the setting is on.
 TEST_F(MenuHomeTest, StatusEffectsShowAnIconWhileTheSettingIsOn) {
     ASSERT_TRUE(LoadScene(R"({"objects": [{"name": "Grunt", "prefab": "enemies/EnemyGrunt",
