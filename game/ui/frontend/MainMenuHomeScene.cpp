@@ -17,6 +17,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdsManager.h"
+#include "game/ads/IGameAdClient.h"
 #include "game/audio/SoundManager.h"
 #include "game/battle/GameLevelSetup.h"
 #include "game/progress/GameMode.h"
@@ -162,14 +164,8 @@ void MainMenuHomeScene::Twitter() {
 
 void MainMenuHomeScene::OpenPolicy() {
     SoundManager::Click();
-    // The ad manager knows whether it runs in test mode and reaches the platform's bridge.
-    GameObject* ads = GameObject::Find("AdsManager");
-    if (!ads) return;
-    for (const auto& c : ads->Components())
-        if (c->HasOperation("openPolicy")) {
-            c->CallOperation("openPolicy");
-            return;
-        }
+    if (AdsManager::Instance && AdsManager::Instance->isTesMode) return;
+    IGameAdClient::Instance().openPolicy();
 }
 
 void MainMenuHomeScene::Tutorial() {
