@@ -11,6 +11,7 @@
 #include "game/ads/GiftVideoAd.h"
 #include "game/ads/IGameAdClient.h"
 #include "game/ads/VantaAdsitem.h"
+#include "game/battle/GameManager.h"
 #include "game/progress/GlobalValue.h"
 #include "tests/game/ads/AdsStandInClient.h"
 #include "tests/support/EngineFixture.h"
@@ -304,6 +305,28 @@ TEST_F(AdsManagerTest, TheShippedRewardButtonsPayThroughTheirScreenButtons) {
     // Outside test mode the policy button reaches the platform.
     AdsManager::Instance->CallOperation("openPolicy");
     EXPECT_EQ(client->calls.back(), "openPolicy");
+}
+
+}  // namespace
+}  // namespace parapet
+
+namespace parapet {
+namespace {
+
+// The end of a battle asks the ad manager for one interstitial, won or lost.
+TEST_F(AdsManagerTest, EachEndOfABattleAsksForOneInterstitial) {
+    for (bool won : {true, false}) {
+        ASSERT_TRUE(LoadScene(R"({"objects": [
+          {"name": "GameManager", "components": [{"type": "GameManager"}]},
+          {"name": "AdsManager", "components": [{"type": "AdsManager"}]}]})"));
+        Step();
+        client->calls.clear();
+        GameManager* gm = GameManager::Instance;
+        gm->StartGame();
+        for (int i = 0; i < 2; ++i) won ? gm->Victory() : gm->GameOver();
+        EXPECT_EQ(client->calls, (std::vector<std::string>{"isInterAdReady", "showInter()"}))
+            << (won ? "victory" : "game over");
+    }
 }
 
 }  // namespace
