@@ -6,8 +6,12 @@
 
 namespace parapet {
 
-AnimationModule* AnimationModule::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetModule<AnimationModule>() : nullptr;
+AnimationModule::AnimationModule() : previous(current) {
+    current = this;
+}
+
+AnimationModule::~AnimationModule() {
+    if (current == this) current = previous;
 }
 
 void AnimationModule::Add(Animator* a) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/EngineModule.h"
 
 namespace parapet {
 
@@ -12,7 +13,11 @@ class Animator;
 // frame's game time (or real time for animators set to it).
 class AnimationModule final : public EngineModule {
 public:
-    static AnimationModule* Current();
+    AnimationModule();
+    ~AnimationModule() override;
+
+    // The module of the current engine (nullptr without one).
+    static AnimationModule* Current() { return current; }
 
     void Animate(Scene& scene) override;
 
@@ -22,6 +27,9 @@ public:
 
 private:
     void Compact();
+
+    static inline AnimationModule* current = nullptr;
+    AnimationModule* previous = nullptr;
 
     std::vector<Animator*> animators;
     size_t removed = 0;

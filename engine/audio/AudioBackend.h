@@ -9,6 +9,12 @@ class AudioClip;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
+
+    // The running engine's backend; the runtime sets it while it wires an engine.
+    static AudioBackend& Current();
+    static bool HasCurrent() { return current != nullptr; }
+    static void SetCurrent(AudioBackend* backend) { current = backend; }
+
     virtual bool IsSilent() const = 0;  // null backend, or the device could not open
     // A one-shot effect layered over whatever plays. sourceId names the channel it came from.
     virtual void PlayOneShot(const AudioClip& clip, int sourceId, float volume) = 0;
@@ -19,6 +25,9 @@ public:
     virtual void SetVoiceVolume(int sourceId, float volume) = 0;  // mute is volume 0
     virtual bool IsVoicePlaying(int sourceId) const = 0;
     virtual void StopAll() = 0;
+
+private:
+    static inline AudioBackend* current = nullptr;
 };
 
 }  // namespace parapet

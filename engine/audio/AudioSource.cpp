@@ -5,12 +5,11 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Fields.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
 static AudioBackend& Backend() {
-    return Engine::Current().audio();
+    return AudioBackend::Current();
 }
 
 void AudioSource::SetVolume(float v) {

@@ -20,14 +20,17 @@ CoreServices::~CoreServices() {
 }
 
 CoreServices& CoreServices::Current() {
-    if (!current) {
-        std::fprintf(stderr,
-                     "parapet: no engine is running. Scenes, time, input, random numbers and "
-                     "routines need one: create an Engine first (main does; tests use "
-                     "EngineFixture).\n");
-        std::abort();
-    }
+    if (!current) NoEngine("the engine");
     return *current;
+}
+
+void CoreServices::NoEngine(const char* service) {
+    std::fprintf(stderr,
+                 "parapet: no engine is running (%s was asked for). Scenes, time, input, random "
+                 "numbers and routines need one: create an Engine first (main does; tests use "
+                 "EngineFixture).\n",
+                 service);
+    std::abort();
 }
 
 bool CoreServices::HasCurrent() {

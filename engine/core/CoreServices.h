@@ -29,6 +29,9 @@ public:
     // The running engine; with none it stops the program with a message saying so.
     static CoreServices& Current();
     static bool HasCurrent();
+    // Stops the program with the same message when a service (input, assets, audio...) is
+    // asked for while no engine runs. The services' own Current() accessors call it.
+    [[noreturn]] static void NoEngine(const char* service);
 
     Clock& clock() { return clockState; }
     Random& random() { return rng; }

@@ -3,10 +3,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -128,12 +128,17 @@ std::shared_ptr<TextAsset> AssetDatabase::LoadText(std::string_view name) {
     return nullptr;
 }
 
+AssetDatabase& AssetDatabase::Current() {
+    if (!current) CoreServices::NoEngine("the asset database");
+    return *current;
+}
+
 GameObject* Resources::LoadTemplate(std::string_view name) {
-    return Engine::Current().assets().LoadTemplate(name);
+    return AssetDatabase::Current().LoadTemplate(name);
 }
 
 std::shared_ptr<TextAsset> Resources::LoadText(std::string_view name) {
-    return Engine::Current().assets().LoadText(name);
+    return AssetDatabase::Current().LoadText(name);
 }
 
 }  // namespace parapet

@@ -23,6 +23,11 @@ public:
     explicit AssetDatabase(std::string contentRoot);
     ~AssetDatabase();
 
+    // The running engine's assets; the runtime sets it while it wires an engine.
+    static AssetDatabase& Current();
+    static bool HasCurrent() { return current != nullptr; }
+    static void SetCurrent(AssetDatabase* assets) { current = assets; }
+
     void RegisterLoader(std::string_view kind, Loader loader);
     // The asset, or nullptr with a logged error naming it.
     std::shared_ptr<Asset> Load(std::string_view kind, std::string_view name);
@@ -46,6 +51,7 @@ public:
     static bool IsSafeName(std::string_view name);
 
 private:
+    static inline AssetDatabase* current = nullptr;
     std::string contentRoot;
     std::map<std::string, Loader, std::less<>> loaders;
     std::map<std::string, std::shared_ptr<Asset>, std::less<>> cache;  // "kind:name"

@@ -1,8 +1,14 @@
 #include "engine/data/ComponentRegistry.h"
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
 
 namespace parapet {
+
+ComponentRegistry& ComponentRegistry::Current() {
+    if (!current) CoreServices::NoEngine("the component registry");
+    return *current;
+}
 
 void ComponentRegistry::Add(std::string_view name, std::type_index type, Factory f, Cloner c) {
     for (Entry& e : entries) {

@@ -17,6 +17,11 @@ public:
     using Factory = std::unique_ptr<Component> (*)();
     using Cloner = std::unique_ptr<Component> (*)(const Component&);
 
+    // The running engine's component types; the runtime sets it while it wires an engine.
+    static ComponentRegistry& Current();
+    static bool HasCurrent() { return current != nullptr; }
+    static void SetCurrent(ComponentRegistry* registry) { current = registry; }
+
     template <class T>
     void Register(std::string_view name) {
         Add(
@@ -33,6 +38,7 @@ public:
     bool Has(std::string_view name) const;
 
 private:
+    static inline ComponentRegistry* current = nullptr;
     struct Entry {
         std::string name;
         std::type_index type;

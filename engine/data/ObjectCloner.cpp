@@ -8,7 +8,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -48,7 +47,7 @@ private:
 }  // namespace
 
 void ObjectCloner::CloneTree(const GameObject& original, ObjectTree& out) {
-    ComponentRegistry& registry = Engine::Current().components();
+    ComponentRegistry& registry = ComponentRegistry::Current();
     std::vector<std::pair<const Object*, Object*>> map;
     const size_t first = out.size();
 

@@ -16,7 +16,6 @@
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ObjectCloner.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -255,7 +254,7 @@ public:
                     {&ref, resolve, path->get<std::string>(), location + "." + Label(name)});
             } else if (prefabName != j.end() && prefabName->is_string()) {
                 const std::string prefab = prefabName->get<std::string>();
-                GameObject* t = Engine::Current().assets().LoadTemplate(prefab);
+                GameObject* t = AssetDatabase::Current().LoadTemplate(prefab);
                 if (!t) {
                     ctx.Error(location, ": field '", name, "': missing template '", prefab, "'");
                     return;
@@ -279,7 +278,7 @@ public:
             }
             if (!j.is_string()) return Mistyped(name, "an asset name", j);
             const std::string assetName = j.get<std::string>();
-            asset = Engine::Current().assets().Load(kind, assetName);
+            asset = AssetDatabase::Current().Load(kind, assetName);
             if (!asset)
                 ctx.Error(location, ": field '", name, "': missing ", kind, " '", assetName, "'");
         });
@@ -412,7 +411,7 @@ void BuildComponents(BuildContext& ctx, const std::string& where, const json& o,
         ctx.Error(where, ": field 'components': expected an array, got ", TypeName(list));
         return;
     }
-    ComponentRegistry& registry = Engine::Current().components();
+    ComponentRegistry& registry = ComponentRegistry::Current();
     for (size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         std::string cwhere = where + ": component " + std::to_string(i);
@@ -464,7 +463,7 @@ GameObject* BuildObject(BuildContext& ctx, const json& o, Transform* parent,
         // An instance of a template, with its own name, pose and extra components.
         const json& p = o["prefab"];
         GameObject* t =
-            p.is_string() ? Engine::Current().assets().LoadTemplate(p.get<std::string>()) : nullptr;
+            p.is_string() ? AssetDatabase::Current().LoadTemplate(p.get<std::string>()) : nullptr;
         if (!t) {
             ctx.Error(where, ": field 'prefab': missing template ", JsonPreview(p));
             return nullptr;

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -179,26 +179,31 @@ bool InputScript::Load(const std::string& text, const std::string& label) {
     return true;
 }
 
+InputSystem& InputSystem::Current() {
+    if (!current) CoreServices::NoEngine("input");
+    return *current;
+}
+
 bool Input::GetMouseButton(int b) {
-    return Engine::Current().input().GetMouseButton(b);
+    return InputSystem::Current().GetMouseButton(b);
 }
 bool Input::GetMouseButtonDown(int b) {
-    return Engine::Current().input().GetMouseButtonDown(b);
+    return InputSystem::Current().GetMouseButtonDown(b);
 }
 bool Input::GetMouseButtonUp(int b) {
-    return Engine::Current().input().GetMouseButtonUp(b);
+    return InputSystem::Current().GetMouseButtonUp(b);
 }
 Vector2 Input::mousePosition() {
-    return Engine::Current().input().mousePosition();
+    return InputSystem::Current().mousePosition();
 }
 bool Input::GetKey(KeyCode k) {
-    return Engine::Current().input().GetKey(k);
+    return InputSystem::Current().GetKey(k);
 }
 bool Input::GetKeyDown(KeyCode k) {
-    return Engine::Current().input().GetKeyDown(k);
+    return InputSystem::Current().GetKeyDown(k);
 }
 bool Input::GetKeyUp(KeyCode k) {
-    return Engine::Current().input().GetKeyUp(k);
+    return InputSystem::Current().GetKeyUp(k);
 }
 
 }  // namespace parapet

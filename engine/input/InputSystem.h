@@ -39,6 +39,11 @@ struct InputScript {
 // the start of the next one, so "pressed this frame" holds for exactly one frame.
 class InputSystem {
 public:
+    // The running engine's input; the runtime sets it while it wires an engine.
+    static InputSystem& Current();
+    static bool HasCurrent() { return current != nullptr; }
+    static void SetCurrent(InputSystem* input) { current = input; }
+
     void Queue(const InputEvent& e) { queued.push_back(e); }
     void SetScript(InputScript script);
     // Converts world points of a script to screen pixels (set by the camera module).
@@ -57,6 +62,7 @@ public:
     bool GetKeyUp(KeyCode k) const { return up[Index(k)]; }
 
 private:
+    static inline InputSystem* current = nullptr;
     static size_t Index(KeyCode k) { return static_cast<size_t>(k); }
     void Apply(const InputEvent& e);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Mathf.h"
@@ -13,7 +14,6 @@
 #include "engine/render/RenderModule.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpritePass.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -374,8 +374,8 @@ void ParticleSystem::Simulate(float dt) {
 int ParticleSystem::QuadSortingLayer() const {
     if (layerIndex >= 0) return layerIndex;
     layerIndex = 0;
-    if (!Engine::HasCurrent()) return layerIndex;
-    const ProjectSettings& project = Engine::Current().project();
+    if (!CoreServices::HasCurrent()) return layerIndex;
+    const ProjectSettings& project = CoreServices::Current().project();
     layerIndex = project.SortingLayerIndex(sortingLayerName);
     if (layerIndex < 0) {
         layerIndex = std::max(0, project.SortingLayerIndex("Default"));

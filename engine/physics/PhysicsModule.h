@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/EngineModule.h"
 #include "engine/core/LayerMask.h"
 #include "engine/physics/PhysicsEntry.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 

@@ -251,7 +251,7 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     using clock = std::chrono::steady_clock;
     auto last = clock::now();
     const auto start = last;
-    while (!eng->quitRequested) {
+    while (!eng->QuitRequested()) {
         if (maxFrames >= 0 && frames >= maxFrames) break;
         if (!opts.headless && opts.seconds >= 0 &&
             std::chrono::duration<double>(clock::now() - start).count() >= opts.seconds)

@@ -5,8 +5,8 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Log.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -75,8 +75,9 @@ bool Platform::LaunchBrowser(const std::string& url) {
     return true;
 }
 
-void Platform::Quit() {
-    if (Engine::HasCurrent()) Engine::Current().quitRequested = true;
+Platform& Platform::Current() {
+    if (!current) CoreServices::NoEngine("the platform");
+    return *current;
 }
 
 }  // namespace parapet

@@ -10,6 +10,11 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // The running engine's platform; the runtime sets it while it wires an engine.
+    static Platform& Current();
+    static bool HasCurrent() { return current != nullptr; }
+    static void SetCurrent(Platform* platform) { current = platform; }
+
     // The device language as an English name ("English", "Chinese", "French", ...), from the
     // environment (LC_ALL, LC_MESSAGES, LANG) unless forced.
     virtual std::string SystemLanguage() const;
@@ -20,7 +25,9 @@ public:
     bool OpenURL(std::string_view url);
     static bool IsWebLink(std::string_view url);
 
-    void Quit();
+    // Asks the app loop to stop after this frame.
+    void Quit() { quitAsked = true; }
+    bool quitRequested() const { return quitAsked; }
 
     // Maps a locale such as "zh_CN.UTF-8" to a language name.
     static std::string LanguageFromLocale(std::string_view locale);
@@ -30,7 +37,9 @@ protected:
     virtual bool LaunchBrowser(const std::string& url);
 
 private:
+    static inline Platform* current = nullptr;
     std::string forcedLanguage;
+    bool quitAsked = false;
 };
 
 }  // namespace parapet

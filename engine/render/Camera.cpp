@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/Fields.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/RenderModule.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -42,7 +42,7 @@ Camera* Camera::main() {
     if (Camera* c = module->MainCamera()) return c;
     // While a scene wakes, a component may ask before the camera's own OnEnable has run.
     static thread_local std::vector<Camera*> found;
-    SceneManager& scenes = Engine::Current().scenes();
+    SceneManager& scenes = CoreServices::Current().scenes();
     for (Scene* s : {&scenes.active(), &scenes.persistent()}) {
         found.clear();
         s->FindObjectsOfType(found, true);
@@ -55,8 +55,8 @@ Camera* Camera::main() {
 }
 
 Vector2 Camera::ScreenSize() {
-    if (!Engine::HasCurrent()) return {1280.0f, 720.0f};
-    Vector2 s = Engine::Current().input().screenSize;
+    if (!InputSystem::HasCurrent()) return {1280.0f, 720.0f};
+    Vector2 s = InputSystem::Current().screenSize;
     if (s.x < 1.0f) s.x = 1.0f;
     if (s.y < 1.0f) s.y = 1.0f;
     return s;

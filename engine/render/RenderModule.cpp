@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
@@ -26,9 +27,9 @@
 namespace parapet {
 
 struct RenderModule::State {
-    explicit State(Engine& e) : engine(e), library(e.contentRoot()) {}
+    State(CoreServices& e, const std::string& contentRoot) : engine(e), library(contentRoot) {}
 
-    Engine& engine;
+    CoreServices& engine;
     SpriteLibrary library;
     SpritePass pass;
     SpriteBatch batch;
@@ -83,7 +84,10 @@ bool SavePng(SDL_Renderer* renderer, int w, int h, const std::string& path) {
 
 }  // namespace
 
-RenderModule::RenderModule(Engine& engine) : state(std::make_unique<State>(engine)) {}
+RenderModule::RenderModule(CoreServices& engine, const std::string& contentRoot)
+    : state(std::make_unique<State>(engine, contentRoot)), previous(current) {
+    current = this;
+}
 
 RenderModule::~RenderModule() {
     for (const State::Shot& s : state->shots)
@@ -92,10 +96,7 @@ RenderModule::~RenderModule() {
                          " s was not written: the run ended before it");
     state->overlay.Shutdown();
     state->library.ReleaseTextures();
-}
-
-RenderModule* RenderModule::Current() {
-    return Engine::HasCurrent() ? Engine::Current().GetModule<RenderModule>() : nullptr;
+    if (current == this) current = previous;
 }
 
 SpriteLibrary& RenderModule::sprites() {

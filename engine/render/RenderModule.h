@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
-#include "engine/runtime/Engine.h"
+#include "engine/core/EngineModule.h"
 
 namespace parapet {
 
 class Camera;
+class CoreServices;
 class RenderLayer;
 class SpriteLibrary;
 class SpritePass;
@@ -24,11 +25,12 @@ struct OverlayLabel;
 // SECONDS), and drawingThisFrame() tells other modules whether to bother.
 class RenderModule final : public EngineModule {
 public:
-    explicit RenderModule(Engine& engine);
+    // Sprite sheets come from the content folder; the clock times screenshots and the overlay.
+    RenderModule(CoreServices& engine, const std::string& contentRoot);
     ~RenderModule() override;
 
     // The render module of the current engine; nullptr without one.
-    static RenderModule* Current();
+    static RenderModule* Current() { return current; }
 
     void Render() override;
     void Present() override;
@@ -73,6 +75,8 @@ private:
 
     struct State;
     std::unique_ptr<State> state;
+    static inline RenderModule* current = nullptr;
+    RenderModule* previous = nullptr;
 };
 
 }  // namespace parapet

@@ -5,16 +5,15 @@
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/Application.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
 int Screen::width() {
-    return Engine::HasCurrent() ? static_cast<int>(Engine::Current().input().screenSize.x) : 1280;
+    return InputSystem::HasCurrent() ? static_cast<int>(InputSystem::Current().screenSize.x) : 1280;
 }
 
 int Screen::height() {
-    return Engine::HasCurrent() ? static_cast<int>(Engine::Current().input().screenSize.y) : 720;
+    return InputSystem::HasCurrent() ? static_cast<int>(InputSystem::Current().screenSize.y) : 720;
 }
 
 void Screen::SetResolution(int w, int h, bool full) {

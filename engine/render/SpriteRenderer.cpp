@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/ProjectSettings.h"
 #include "engine/data/Fields.h"
 #include "engine/render/RenderModule.h"
 #include "engine/render/SpritePass.h"
-#include "engine/runtime/Engine.h"
 
 namespace parapet {
 
@@ -67,11 +67,11 @@ void SpriteRenderer::OnDisable() {
 
 void SpriteRenderer::ResolveLayer() const {
     layerIndex = -1;
-    if (!Engine::HasCurrent()) {
+    if (!CoreServices::HasCurrent()) {
         layerIndex = 0;
         return;
     }
-    const ProjectSettings& project = Engine::Current().project();
+    const ProjectSettings& project = CoreServices::Current().project();
     layerIndex = project.SortingLayerIndex(layerName);
     if (layerIndex < 0) {
         layerIndex = std::max(0, project.SortingLayerIndex("Default"));

@@ -12,13 +12,13 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/PlayerPrefs.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 
@@ -44,6 +44,17 @@ Engine::Engine(EngineConfig config)
     registry = std::make_unique<ComponentRegistry>();
     assetDatabase = std::make_unique<AssetDatabase>(root);
     inputSystem = std::make_unique<InputSystem>();
+    // The services reach each other through their own Current(), never through the engine.
+    previous = {InputSystem::HasCurrent() ? &InputSystem::Current() : nullptr,
+                AssetDatabase::HasCurrent() ? &AssetDatabase::Current() : nullptr,
+                ComponentRegistry::HasCurrent() ? &ComponentRegistry::Current() : nullptr,
+                AudioBackend::HasCurrent() ? &AudioBackend::Current() : nullptr,
+                Platform::HasCurrent() ? &Platform::Current() : nullptr};
+    InputSystem::SetCurrent(inputSystem.get());
+    AssetDatabase::SetCurrent(assetDatabase.get());
+    ComponentRegistry::SetCurrent(registry.get());
+    AudioBackend::SetCurrent(audioBackend.get());
+    Platform::SetCurrent(platformServices.get());
     InstallEngineParts(*this);
     sceneManager =
         std::make_unique<SceneManager>(static_cast<SceneSource&>(*this), *projectSettings);
@@ -58,6 +69,11 @@ Engine::~Engine() {
     sceneManager.reset();
     assetDatabase.reset();  // templates go while the registry still exists
     PlayerPrefs::SetStore(nullptr);
+    InputSystem::SetCurrent(previous.input);
+    AssetDatabase::SetCurrent(previous.assets);
+    ComponentRegistry::SetCurrent(previous.components);
+    AudioBackend::SetCurrent(previous.audio);
+    Platform::SetCurrent(previous.platform);
     // What the run left in process-wide state goes back to its start for the next engine.
     RunState::ResetAll();
 }
@@ -134,8 +150,12 @@ void Engine::SetApplicationFocus(bool focused) {
     }
 }
 
+bool Engine::QuitRequested() const {
+    return quitRequested || platformServices->quitRequested();
+}
+
 void Engine::Step(int frames) {
-    for (int i = 0; i < frames && !quitRequested; ++i) Frame(Time::kTicksPerSecond / 60);
+    for (int i = 0; i < frames && !QuitRequested(); ++i) Frame(Time::kTicksPerSecond / 60);
 }
 
 void Engine::Frame(int64_t unscaledTicks) {

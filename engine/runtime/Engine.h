@@ -38,9 +38,10 @@ struct EngineConfig {
     std::unique_ptr<Platform> platform;    // desktop services when empty
 };
 
-// All engine services for one run (or one test). The static accessors of Time, Random, Input,
-// SceneManager, Resources and the rest read the current engine. It sits above every service it
-// wires: the ground floor reaches it only through CoreServices and SceneSource.
+// All engine services for one run (or one test). It sits above every service it wires and
+// makes each one current (InputSystem::Current(), AssetDatabase::Current() and the rest), so the
+// services reach each other without naming it; the ground floor reaches it only through
+// CoreServices and SceneSource.
 class Engine final : public CoreServices, private SceneSource {
 public:
     explicit Engine(EngineConfig config);
@@ -86,7 +87,9 @@ public:
     void SetApplicationFocus(bool focused);
     bool hasFocus() const { return focus; }
 
+    // The game or the window asked the app loop to stop (Platform::Quit asks too).
     bool quitRequested = false;
+    bool QuitRequested() const;
 
     // The ground floor's hooks.
     bool StopRoutine(RoutineHandle handle, const Component& owner) override;
@@ -124,6 +127,16 @@ private:
     std::unique_ptr<SceneManager> sceneManager;
     std::vector<std::unique_ptr<EngineModule>> modules;
     bool focus = true;
+
+    // The services' own Current() accessors, as the engine before this one had them.
+    struct Wired {
+        InputSystem* input;
+        AssetDatabase* assets;
+        ComponentRegistry* components;
+        AudioBackend* audio;
+        Platform* platform;
+    };
+    Wired previous;
 };
 
 }  // namespace parapet

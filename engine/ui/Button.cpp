@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
@@ -32,7 +31,7 @@ void Button::Awake() {
 
 void Button::Click() {
     if (!Interactable()) return;
-    ComponentRegistry& registry = Engine::Current().components();
+    ComponentRegistry& registry = ComponentRegistry::Current();
     // A copy: a handler may load a scene or change the list.
     const std::vector<Action> actions = onClick;
     for (const Action& a : actions) {

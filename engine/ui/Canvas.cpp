@@ -19,11 +19,11 @@ float Canvas::ScaleFor(Vector2 screen) const {
 
 // The UI walks the canvases it was told about, not the whole scene, every frame.
 void Canvas::OnEnable() {
-    if (UiModule* ui = Engine::Current().GetModule<UiModule>()) ui->AddCanvas(this);
+    if (UiModule* ui = UiModule::Current()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
-    if (UiModule* ui = Engine::Current().GetModule<UiModule>()) ui->RemoveCanvas(this);
+    if (UiModule* ui = UiModule::Current()) ui->RemoveCanvas(this);
 }
 
 void Canvas::Reflect(Fields& f) {

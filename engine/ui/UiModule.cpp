@@ -50,9 +50,7 @@ void UiModule::RemoveCanvas(Canvas* canvas) {
 }
 
 bool UiModule::IsPointerOverUI() {
-    if (!Engine::HasCurrent()) return false;
-    UiModule* m = Engine::Current().GetModule<UiModule>();
-    return m && m->pointerOverUI;
+    return current && current->pointerOverUI;
 }
 
 Vector2 UiModule::ScreenSize() const {
@@ -62,7 +60,7 @@ Vector2 UiModule::ScreenSize() const {
             if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0)
                 return {static_cast<float>(w), static_cast<float>(h)};
         }
-    return Engine::Current().input().screenSize;
+    return InputSystem::Current().screenSize;
 }
 
 void UiModule::Walk(UiPainter* painter) {
@@ -130,7 +128,7 @@ GameObject* UiModule::HitAt(Vector2 p) const {
 
 void UiModule::BeginUpdate() {
     Walk(nullptr);
-    InputSystem& input = Engine::Current().input();
+    InputSystem& input = InputSystem::Current();
     // Window coordinates to output pixels (they differ on high-density screens).
     const Vector2 screen = ScreenSize();
     const Vector2 window = input.screenSize;
@@ -163,12 +161,14 @@ void UiModule::BeginUpdate() {
     }
 }
 
-UiModule::UiModule() {
+UiModule::UiModule() : previous(current) {
+    current = this;
     if (RenderModule* render = RenderModule::Current()) render->AddLayer(this, 100);
 }
 
 UiModule::~UiModule() {
     if (RenderModule* render = RenderModule::Current()) render->RemoveLayer(this);
+    if (current == this) current = previous;
 }
 
 void UiModule::Draw(RenderContext& context) {

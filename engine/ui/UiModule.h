@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "engine/core/EngineModule.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/RenderLayer.h"
-#include "engine/runtime/Engine.h"
 #include "engine/ui/RectTransform.h"
 
 namespace parapet {
@@ -23,6 +23,9 @@ class UiModule final : public EngineModule, public RenderLayer {
 public:
     UiModule();
     ~UiModule() override;
+
+    // The module of the current engine (nullptr without one).
+    static UiModule* Current() { return current; }
     void BeginUpdate() override;
     void Draw(RenderContext& context) override;
 
@@ -37,6 +40,9 @@ public:
     void LayoutNow() { Walk(nullptr); }
 
 private:
+    static inline UiModule* current = nullptr;
+    UiModule* previous = nullptr;
+
     struct Hit {
         Graphic* graphic;
         UiRect rect;

@@ -5,8 +5,8 @@
 #include "engine/audio/SynthLoader.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 

@@ -3,7 +3,6 @@
 
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderModule.h"
@@ -12,6 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextureFile.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 
@@ -19,7 +19,7 @@ void InstallRendering(Engine& engine) {
     engine.components().Register<Camera>("Camera");
     engine.components().Register<SpriteRenderer>("SpriteRenderer");
 
-    auto owned = std::make_unique<RenderModule>(engine);
+    auto owned = std::make_unique<RenderModule>(engine, engine.contentRoot());
     RenderModule* module = owned.get();
     engine.AddModule(std::move(owned));
     engine.assets().RegisterLoader(Sprite::kKind, [module](AssetDatabase&, std::string_view name) {

@@ -1,7 +1,7 @@
 // The screen UI's component types and its module.
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"

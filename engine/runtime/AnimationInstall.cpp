@@ -8,9 +8,9 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/render/Sprite.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 

@@ -1,8 +1,8 @@
 // The particle part's component types.
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 

@@ -2,7 +2,6 @@
 #include <memory>
 
 #include "engine/data/ComponentRegistry.h"
-#include "engine/data/EngineParts.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -10,6 +9,7 @@
 #include "engine/physics/PolygonCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/EngineParts.h"
 
 namespace parapet {
 
