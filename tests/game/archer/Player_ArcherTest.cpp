@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioClip.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Mathf.h"
 #include "engine/core/Time.h"
@@ -452,6 +453,46 @@ TEST_F(Player_ArcherTest, TheUpgradeRecordSetsDamageAndCriticalChance) {
     EXPECT_EQ(archer->damageMax, 32);
     EXPECT_FLOAT_EQ(archer->criticalRate, 0.35f);
     EXPECT_EQ(record->CurrentUpgrade(), 0);
+}
+
+TEST_F(Player_ArcherTest, ADeadArcherLeavesOnceAsItsDeathSays) {
+    struct Case {
+        const char* what;
+        DIEBEHAVIOR behavior;
+        float gone;  // seconds after death (no animator: the death clip lasts 0)
+    };
+    const Case cases[] = {
+        {"a normal death", DIEBEHAVIOR::NORMAL, 2.0f},
+        {"destroyed", DIEBEHAVIOR::DESTROY, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Player_Archer* archer = Archer({0, 0}, true, nullptr);
+        archer->dieBehavior = c.behavior;
+        archer->soundDie = {
+            std::make_shared<AudioClip>("archer_die", 1, std::vector<int16_t>(480, 0))};
+        auto* box = archer->gameObject().AddComponent<BoxCollider2D>();
+        Step();
+        archer->Die();
+        const size_t listeners = GameManager::Instance->listeners.size();
+        archer->Die();  // the second does nothing
+        EXPECT_EQ(audio().Count("archer_die"), 1);
+        audio().ClearHistory();
+        EXPECT_TRUE(archer->isDead);
+        EXPECT_FALSE(box->enabled());
+        EXPECT_EQ(GameManager::Instance->listeners.size(), listeners);
+        if (c.gone > 0.0f) {
+            StepSeconds(c.gone - 0.05);
+            EXPECT_TRUE(archer->gameObject().activeSelf());
+            StepSeconds(0.1);
+        }
+        EXPECT_FALSE(archer->gameObject().activeSelf());
+        // A dead archer takes no more hits.
+        archer->TakeDamage(10, {}, {}, nullptr, BODYPART::NONE, nullptr, WEAPON_EFFECT::NONE);
+        EXPECT_EQ(archer->currentHealth, archer->health);
+        Object::Destroy(&archer->gameObject());
+        Step();
+    }
 }
 
 // A long battle: arrows are made and ended all along, and nothing piles up.
