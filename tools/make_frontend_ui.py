@@ -145,7 +145,7 @@ def backdrop():
 
 def absolute(node, path):
     here = f"{path}/{node['name']}" if path else node["name"]
-    for c in node["components"]:
+    for c in node.get("components", []):
         for k, v in list(c.items()):
             if isinstance(v, dict) and "ref" in v and v["ref"].startswith("@/"):
                 c[k] = {"ref": f"{path}/{v['ref'][2:]}" if path else v["ref"][2:]}
@@ -160,8 +160,10 @@ KEPT = [{"prefab": "frontend/GameMode"}, {"prefab": "frontend/Localization"}, {"
 
 def kept_prefabs():
     return {
+        # A wall step a new player can afford after the first win or two.
         "GameMode": ("The run's settings (prices, resolution, frame rate, the performance overlay).",
-                     {"name": "GameMode", "components": [{"type": "GameMode", "showInfor": False}]}),
+                     {"name": "GameMode", "components": [{"type": "GameMode", "showInfor": False,
+                                                          "upgradeFortressPrice": 250}]}),
         "Localization": ("The table of texts for the whole run.",
                          {"name": "Localization", "components": [
                              {"type": "LocalizationManager", "enableLocalization": True}]}),

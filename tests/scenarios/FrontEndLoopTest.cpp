@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "game/battle/GameLevelSetup.h"
 #include "game/battle/GameManager.h"
+#include "game/battle/TheFortrest.h"
 #include "game/progress/GameMode.h"
 #include "game/progress/GlobalValue.h"
 #include "game/ui/battle/MenuManager.h"
@@ -21,7 +22,8 @@ namespace parapet {
 namespace {
 
 // A new player's whole loop through the shipped scenes: the splash, the home screen, level 1
-// won by the shipped script, back home, then level 2; the saved progress is checked at the end.
+// won by the shipped script, back home, a wall upgrade in the shop, then level 2; the saved
+// progress is checked at the end.
 class FrontEndLoopTest : public test::EngineFixture {
 protected:
     FrontEndLoopTest() { GlobalValue::ResetRunValues(); }
@@ -42,13 +44,24 @@ protected:
         for (auto& entry : script.entries) entry.time += now;
         engine().input().SetScript(std::move(script));
     }
-    // Presses a button of the screen by the operation it calls, as a click would.
-    bool Press(std::string_view operation) {
+    // Presses the shown button on the object of that name.
+    bool PressNamed(std::string_view name) {
+        std::vector<Button*> buttons;
+        scene().FindObjectsOfType(buttons);
+        for (Button* b : buttons)
+            if (b->gameObject().name() == name) {
+                b->Click();
+                return true;
+            }
+        return false;
+    }
+    // Presses a shown button of the screen by the operation it calls, as a click would.
+    bool Press(std::string_view operation, std::string_view component = {}) {
         std::vector<Button*> buttons;
         scene().FindObjectsOfType(buttons);
         for (Button* b : buttons)
             for (const Button::Action& a : b->onClick)
-                if (a.operation == operation) {
+                if (a.operation == operation && (component.empty() || a.component == component)) {
                     b->Click();
                     return true;
                 }
@@ -56,7 +69,7 @@ protected:
     }
 };
 
-TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
+TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneBuysAWallAndStartsLevelTwo) {
     // The build's first scene: the splash makes what lives for the run and loads the home.
     ASSERT_TRUE(engine().scenes().LoadNow("Splash"));
     Step();
@@ -99,6 +112,25 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
     EXPECT_EQ(audio().Count("begin"), 1);
     EXPECT_EQ(Time::timeScale(), 1.0f);
 
+    // The shop: a wall upgrade bought with the coins won.
+    if (MainMenuHomeScene::Instance->ShopUI.Get()) {
+        ASSERT_TRUE(Press("OpenShop"));
+        Step();
+        ASSERT_TRUE(MainMenuHomeScene::Instance->ShopUI.Get()->activeInHierarchy());
+        const int price = GameMode::Instance->upgradeFortressPrice;
+        ASSERT_GE(coinsWon, price) << "a new player can pay for the wall after level 1";
+        ASSERT_TRUE(PressNamed("WallTab"));
+        Step();
+        ASSERT_TRUE(Press("Upgrade", "ShopItemUpgrade"));
+        Step();
+        EXPECT_EQ(GlobalValue::UpgradeStrongWall(), 1);
+        EXPECT_FLOAT_EQ(GlobalValue::StrongWallExtra(), 0.2f);
+        EXPECT_EQ(GlobalValue::SavedCoins(), coinsWon - price);
+        ASSERT_TRUE(Press("CloseShop"));
+        Step();
+    }
+    const int coinsAfterShop = GlobalValue::SavedCoins();
+
     // Level 2 from the home screen: the next one to play.
     ASSERT_TRUE(Press("OpenMap"));
     Step(2);
@@ -110,12 +142,17 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneGoesHomeAndStartsLevelTwo) {
     ASSERT_NE(GameManager::Instance, nullptr);
     EXPECT_EQ(GameManager::Instance->State, GameState::Playing);
     EXPECT_EQ(GlobalValue::levelPlaying, 2);
+    if (GlobalValue::UpgradeStrongWall() > 0) {
+        const TheFortrest* wall = scene().FindObjectOfType<TheFortrest>();
+        ASSERT_NE(wall, nullptr);
+        EXPECT_GT(wall->maxHealth, 1000.0f) << "the bought wall stands stronger";
+    }
 
-    // The saved progress: level 1 won with three stars, the coins it paid, nothing else lost.
+    // The saved progress: level 1 won with three stars, the wall bought, the coins left.
     EXPECT_EQ(GlobalValue::LevelPass(), 1);
     EXPECT_EQ(GlobalValue::LevelStar(1), 3);
     EXPECT_EQ(GlobalValue::LevelStar(2), 0);
-    EXPECT_GE(GlobalValue::SavedCoins(), coinsWon);
+    EXPECT_GE(GlobalValue::SavedCoins(), coinsAfterShop);
 }
 
 }  // namespace
