@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsManager.h"
 #include "game/audio/SoundManager.h"
+#include "game/localization/OsselLocalizedText.h"
 
 namespace parapet {
 
@@ -25,7 +26,7 @@ void VantaAdsitem::Update() {
         t->text.assign(1, '+');
         t->text += std::to_string(reward);
     } else {
-        t->text = "NO AD AVAILABLE NOW!";
+        t->text = OsselLocalizedText::GetLocalizedValue("NO AD AVAILABLE NOW!");
     }
 }
 
