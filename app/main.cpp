@@ -13,7 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsManager.h"

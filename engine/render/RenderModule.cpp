@@ -13,7 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ImGuiOverlay.h"
 #include "engine/render/PerformanceOverlay.h"
@@ -49,7 +49,6 @@ struct RenderModule::State {
         bool done = false;
     };
     std::vector<Shot> shots;
-    bool optionsRead = false;
     int written = 0;
 
     ImGuiOverlay overlay;
@@ -103,9 +102,9 @@ SpriteLibrary& RenderModule::sprites() {
     return state->library;
 }
 void RenderModule::PrepareTexture(TextureFile& file) {
-    Application* app = Application::Current();
-    if (!app || app->options().headless) return;
-    auto* r = static_cast<SDL_Renderer*>(app->NativeRenderer());
+    Window* window = Window::Current();
+    if (!window || window->headless()) return;
+    auto* r = static_cast<SDL_Renderer*>(window->NativeRenderer());
     int w = 0, h = 0;
     if (!r || SDL_GetRendererOutputSize(r, &w, &h) != 0 || w <= 0 || h <= 0) return;
     file.Get(r, WindowScale(w, h));
@@ -213,9 +212,9 @@ void RenderModule::DrawOverlay(void* nativeRenderer) {
     State& s = *state;
     if (s.pendingCount == 0) return;
     auto* r = static_cast<SDL_Renderer*>(nativeRenderer);
-    Application* app = Application::Current();
-    SDL_Window* window = app && !app->options().headless && app->NativeRenderer() == r
-                             ? static_cast<SDL_Window*>(app->NativeWindow())
+    Window* shown = Window::Current();
+    SDL_Window* window = shown && !shown->headless() && shown->NativeRenderer() == r
+                             ? static_cast<SDL_Window*>(shown->NativeWindow())
                              : nullptr;
     const Vector2 screen = Camera::ScreenSize();
     s.overlay.Draw(r, window, {s.pending.data(), s.pendingCount}, screen.x, screen.y,
@@ -231,19 +230,14 @@ bool RenderModule::DrawFrame(void* nativeRenderer, int w, int h) {
 
 void RenderModule::Render() {
     State& s = *state;
-    Application* app = Application::Current();
-    if (!s.optionsRead && app) {
-        s.optionsRead = true;
-        for (const AppOptions::Screenshot& shot : app->options().screenshots)
-            RequestScreenshot(shot.path, shot.seconds);
-    }
+    Window* window = Window::Current();
     const int64_t now = s.engine.clock().unscaledTicks;
     s.due = false;
     for (const State::Shot& shot : s.shots)
         if (!shot.done && now >= Time::ToTicks(shot.seconds)) s.due = true;
 
-    s.renderer = app ? app->NativeRenderer() : nullptr;
-    const bool headless = !app || app->options().headless;
+    s.renderer = window ? window->NativeRenderer() : nullptr;
+    const bool headless = !window || window->headless();
     s.drawing = s.renderer && (!headless || s.due);
     if (!s.drawing) {
         s.pass.Compact();
@@ -273,8 +267,8 @@ void RenderModule::Present() {
                           ", at ", Time::ToSeconds(now), " s)");
             }
         }
-        Application* app = Application::Current();
-        if (app && !app->options().headless) SDL_RenderPresent(r);
+        Window* window = Window::Current();
+        if (window && !window->headless()) SDL_RenderPresent(r);
     } else if (s.due) {
         for (State::Shot& shot : s.shots) {
             if (shot.done || now < Time::ToTicks(shot.seconds)) continue;

@@ -17,7 +17,7 @@ class SpritePass;
 class TextureFile;
 struct OverlayLabel;
 
-// Draws each frame after LateUpdate to the Application's renderer: in Render, the main camera's
+// Draws each frame after LateUpdate to the window's renderer: in Render, the main camera's
 // background, the world's sprites and the render layers; modules added later draw over that in
 // their own Render (the screen UI); in Present, the performance overlay on top, the screenshots
 // that are due, and the flip. A window shows every frame; a headless run draws only the frames

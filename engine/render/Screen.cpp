@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
 
 namespace parapet {
 
@@ -17,9 +17,9 @@ int Screen::height() {
 }
 
 void Screen::SetResolution(int w, int h, bool full) {
-    Application* app = Application::Current();
-    if (!app || app->options().headless || !app->NativeWindow() || w <= 0 || h <= 0) return;
-    auto* window = static_cast<SDL_Window*>(app->NativeWindow());
+    Window* shown = Window::Current();
+    if (!shown || shown->headless() || !shown->NativeWindow() || w <= 0 || h <= 0) return;
+    auto* window = static_cast<SDL_Window*>(shown->NativeWindow());
     // Desktop full screen keeps the display's mode; the camera frames whatever size results.
     if (SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning("Full-screen mode could not be set: ", SDL_GetError());
@@ -27,9 +27,9 @@ void Screen::SetResolution(int w, int h, bool full) {
 }
 
 bool Screen::fullScreen() {
-    Application* app = Application::Current();
-    if (!app || app->options().headless || !app->NativeWindow()) return false;
-    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(app->NativeWindow()));
+    Window* shown = Window::Current();
+    if (!shown || shown->headless() || !shown->NativeWindow()) return false;
+    const Uint32 flags = SDL_GetWindowFlags(static_cast<SDL_Window*>(shown->NativeWindow()));
     return (flags & SDL_WINDOW_FULLSCREEN) != 0;
 }
 

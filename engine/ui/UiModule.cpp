@@ -8,7 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
+#include "engine/platform/Window.h"
 #include "engine/render/RenderContext.h"
 #include "engine/render/RenderModule.h"
 #include "engine/ui/Canvas.h"
@@ -54,8 +54,8 @@ bool UiModule::IsPointerOverUI() {
 }
 
 Vector2 UiModule::ScreenSize() const {
-    if (Application* app = Application::Current())
-        if (auto* r = static_cast<SDL_Renderer*>(app->NativeRenderer())) {
+    if (Window* window = Window::Current())
+        if (auto* r = static_cast<SDL_Renderer*>(window->NativeRenderer())) {
             int w = 0, h = 0;
             if (SDL_GetRendererOutputSize(r, &w, &h) == 0 && w > 0 && h > 0)
                 return {static_cast<float>(w), static_cast<float>(h)};

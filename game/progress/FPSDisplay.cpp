@@ -4,8 +4,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "game/progress/GameMode.h"
 
 namespace parapet {

@@ -8,10 +8,10 @@
 #include "engine/core/Time.h"
 #include "engine/data/Fields.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/PlayerPrefs.h"
 #include "engine/render/PerformanceOverlay.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/progress/GlobalValue.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/Application.h"
 #include "engine/platform/MemoryKeyValueStore.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 
 namespace parapet {

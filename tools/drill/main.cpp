@@ -21,7 +21,7 @@
 #include "engine/core/LogFileSink.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 #include "game/progress/GlobalValue.h"

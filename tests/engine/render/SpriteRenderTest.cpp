@@ -13,7 +13,6 @@
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
 #include "engine/input/InputSystem.h"
-#include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/OffscreenTarget.h"
@@ -22,6 +21,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpritePass.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Window.h"
+
 namespace parapet {
 
 class Engine;
@@ -32,8 +34,9 @@ struct AppOptions {
     std::vector<Screenshot> screenshots;
 };
 
-// The app loop: a window with the real clock, or headless with fixed 1/60 s frames. Engine modules
-// that draw find the window's renderer through NativeRenderer().
+// The app loop: a window with the real clock, or headless with fixed 1/60 s frames. It makes the
+// Engine and drives its frames, so it sits beside it above the services; the modules that draw
+// reach the window it opens through Window::Current().
 class Application {
 public:
     explicit Application(AppOptions options);
@@ -48,8 +51,8 @@ public:
     Engine* engine() const { return eng.get(); }
     int framesRun() const { return frames; }
     // The SDL_Renderer of the window (or of the headless surface); opaque to the game.
-    void* NativeRenderer() const { return renderer; }
-    void* NativeWindow() const { return window; }
+    void* NativeRenderer() const { return win.NativeRenderer(); }
+    void* NativeWindow() const { return win.NativeWindow(); }
     static Application* Current();
 
     const AppOptions& options() const { return opts; }
@@ -58,16 +61,12 @@ public:
     static std::string DefaultSavePath();
 
 private:
-    bool OpenWindow();
-    void CloseWindow();
     void PumpEvents();
 
     AppOptions opts;
+    Window win;
     std::unique_ptr<Engine> eng;
-    void* window = nullptr;
-    void* renderer = nullptr;
     int frames = 0;
-    bool sdlVideo = false;
 };
 
 }  // namespace parapet

@@ -1,4 +1,4 @@
-#include "engine/platform/Application.h"
+#include "engine/runtime/Application.h"
 
 #include <SDL.h>
 
@@ -15,6 +15,7 @@
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/SqliteKeyValueStore.h"
+#include "engine/render/RenderModule.h"
 #include "engine/runtime/Engine.h"
 
 namespace parapet {
@@ -70,13 +71,14 @@ KeyCode FromScancode(SDL_Scancode s) {
 
 }  // namespace
 
-Application::Application(AppOptions options) : opts(std::move(options)) {
+Application::Application(AppOptions options)
+    : opts(std::move(options)), win(opts.headless, opts.width, opts.height) {
     currentApp = this;
 }
 
 Application::~Application() {
     eng.reset();
-    CloseWindow();
+    win.Close();
     if (currentApp == this) currentApp = nullptr;
 }
 
@@ -91,58 +93,11 @@ std::string Application::DefaultSavePath() {
     return path;
 }
 
-bool Application::OpenWindow() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        Log::Error("The video system could not start: ", SDL_GetError());
-        return false;
-    }
-    sdlVideo = true;
-    if (opts.headless) {
-        // Headless: the software renderer on an off-screen surface, the same pixels everywhere.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, opts.width, opts.height, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
-        if (!surface) return false;
-        window = surface;
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        return renderer != nullptr;
-    }
-    SDL_Window* w =
-        SDL_CreateWindow("Parapet", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opts.width,
-                         opts.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!w) {
-        Log::Error("The window could not open: ", SDL_GetError());
-        return false;
-    }
-    window = w;
-    SDL_Renderer* r =
-        SDL_CreateRenderer(w, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!r) {
-        Log::Warning("No accelerated renderer (", SDL_GetError(), "); drawing in software");
-        r = SDL_CreateRenderer(w, -1, SDL_RENDERER_SOFTWARE);
-    }
-    renderer = r;
-    return r != nullptr;
-}
-
-void Application::CloseWindow() {
-    if (renderer) SDL_DestroyRenderer(static_cast<SDL_Renderer*>(renderer));
-    renderer = nullptr;
-    if (window) {
-        if (opts.headless)
-            SDL_FreeSurface(static_cast<SDL_Surface*>(window));
-        else
-            SDL_DestroyWindow(static_cast<SDL_Window*>(window));
-    }
-    window = nullptr;
-    if (sdlVideo) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    sdlVideo = false;
-}
-
 void Application::PumpEvents() {
     InputSystem& input = eng->input();
     SDL_Event e;
-    int w = opts.width, h = opts.height;
-    if (!opts.headless && window) SDL_GetWindowSize(static_cast<SDL_Window*>(window), &w, &h);
+    int w = 0, h = 0;
+    win.Size(w, h);
     input.screenSize = {static_cast<float>(w), static_cast<float>(h)};
     auto toScreen = [&](int x, int y) {
         return Vector2{static_cast<float>(x), static_cast<float>(h - y)};
@@ -217,7 +172,12 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     eng = std::make_unique<Engine>(std::move(config));
     if (!opts.language.empty()) eng->platform().ForceLanguage(opts.language);
 
-    if (!OpenWindow()) {
+    // Screenshots are the render module's to take when the clock reaches them.
+    if (RenderModule* render = eng->GetModule<RenderModule>())
+        for (const AppOptions::Screenshot& shot : opts.screenshots)
+            render->RequestScreenshot(shot.path, shot.seconds);
+
+    if (!win.Open()) {
         if (!opts.headless) {
             Log::Error("Without a window the game cannot be played; try --headless");
             return 1;
