@@ -1,0 +1,3 @@
+#include "game/progress/ShopMenuPopupUI.h"
+
+// Nothing to define: the marker has no behaviour. The file keeps the class's pair whole.
