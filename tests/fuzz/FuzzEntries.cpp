@@ -11,6 +11,7 @@
 #include "engine/audio/Synthesizer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
@@ -92,9 +93,10 @@ void PrefabFile(Bytes input) {
     if (tree.empty()) return;
     // A copy in the scene, as game code makes one, then gone again.
     tree.front()->SetActive(true);
-    GameObject* copy = ObjectCloner::Instantiate(*tree.front());
+    // Held by handle: the copy may destroy itself (a second copy of a run-wide singleton).
+    Ref<GameObject> copy(ObjectCloner::Instantiate(*tree.front()));
     TheEngine().Step(1);
-    if (copy) Object::Destroy(copy);
+    if (copy) Object::Destroy(copy.Get());
     TheEngine().Step(1);
 }
 
