@@ -11,10 +11,13 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synthesizer.h"
+#include "engine/core/RunState.h"
 
 namespace parapet {
 
 namespace {
+
+const bool countsEachRun = RunState::OnReset(&SynthCache::ResetRun);
 
 // Bump when the synthesizer's output changes for the same recipe: every entry renders again.
 constexpr uint64_t kSynthVersion = 1;

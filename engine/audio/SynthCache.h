@@ -31,6 +31,8 @@ public:
     // Counts for this run, for tests and the start-up figures.
     static int renders() { return renderCount; }
     static int hits() { return hitCount; }
+    // Counts start again with each run.
+    static void ResetRun() { renderCount = hitCount = 0; }
 
 private:
     static inline int renderCount = 0;

@@ -5,10 +5,14 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/RunState.h"
 
 namespace parapet {
 
 namespace {
+
+FontLibrary* made = nullptr;
+const bool foundAgainEachRun = RunState::OnReset(&FontLibrary::ResetRun);
 
 struct Candidate {
     const char* role;
@@ -47,6 +51,11 @@ FontLibrary::FontLibrary() {
         return;
     }
     ready = true;
+}
+
+void FontLibrary::FindFiles() {
+    if (found || !ready) return;
+    found = true;
     std::error_code ec;
     for (const Candidate& c : kCandidates)
         if (!files.count(c.role) && std::filesystem::is_regular_file(c.path, ec))
@@ -70,16 +79,27 @@ FontLibrary::~FontLibrary() {
 
 FontLibrary& FontLibrary::Get() {
     static FontLibrary library;
+    made = &library;
     return library;
 }
 
+void FontLibrary::ResetRun() {
+    if (!made) return;  // no run used fonts yet
+    for (auto& [key, font] : made->open) TTF_CloseFont(font);
+    made->open.clear();
+    made->files.clear();
+    made->found = false;
+}
+
 std::string FontLibrary::FileFor(std::string_view role) {
+    FindFiles();
     auto it = files.find(role);
     return it == files.end() ? std::string() : it->second;
 }
 
 _TTF_Font* FontLibrary::Open(std::string_view role, int pixelSize) {
     if (!ready) return nullptr;
+    FindFiles();
     pixelSize = std::max(1, pixelSize);
     auto key = std::make_pair(std::string(role), pixelSize);
     if (auto it = open.find(key); it != open.end()) return it->second;

@@ -7,12 +7,16 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/RunState.h"
 #include "engine/ui/FontLibrary.h"
 #include "engine/ui/UiPainter.h"
 
 namespace parapet {
 
 namespace {
+
+// A fresh program draws text at its plain size until the player's setting is applied.
+const bool plainSizeEachRun = RunState::OnReset([] { Text::textScale = 1.0f; });
 
 SDL_Color ToSdl(Color c) {
     auto b = [](float v) {

@@ -1,12 +1,17 @@
 #include "engine/ui/UiElementCache.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/RunState.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace parapet {
+
+namespace {
+const bool restartsWithTheRun = RunState::OnReset(&UiElementCache::ResetRun);
+}
 
 unsigned long long UiElementCache::Stamp() {
     return Transform::StructureStamp() + changes;  // both only grow

@@ -36,6 +36,8 @@ public:
     // Grows whenever a cache may no longer hold (a transform reparented or destroyed, a UI
     // component made or destroyed).
     static unsigned long long Stamp();
+    // Back to the start when a run ends (no cache outlives its engine).
+    static void ResetRun() { changes = 0; }
 
     // Brings the cache up to date for `go`; true when it had to look again.
     bool Refresh(const GameObject& go);
