@@ -203,7 +203,7 @@ def buy_button(path, name, pos, size, action):
 def archer_card(i, prefab, look, name_key, x, y):
     p = f"{SHOP}/Panel/Archers/{prefab}"
     info = f"Info{prefab}"
-    badges = [obj(n, [rect(pos=(-114 + 28 * k, 96), size=(30, 30)), image(s, raycast=False)], active=False)
+    badges = [obj(n, [rect(pos=(-114 + 28 * k, 94), size=(30, 30)), image(s, raycast=False)], active=False)
               for k, (n, s) in enumerate([("DoubleArrow", "archers_badge_double"),
                                           ("PoisonFX", "archers_badge_poison"),
                                           ("FreezeFX", "archers_badge_ice")])]
@@ -214,20 +214,20 @@ def archer_card(i, prefab, look, name_key, x, y):
             "dotImageOn": "shop_dot_on", "dotImageOff": "shop_dot_off",
             "doubleArrow": ref(f"{p}/DoubleArrow"), "poisonFX": ref(f"{p}/PoisonFX"),
             "freezeFX": ref(f"{p}/FreezeFX"), "dotSpacing": 31}
-    return obj(prefab, [rect(pos=(x, y), size=(268, 236)), image("shop_card", kind="Sliced", raycast=False), comp], [
+    return obj(prefab, [rect(pos=(x, y), size=(268, 226)), image("shop_card", kind="Sliced", raycast=False), comp], [
         # The portrait opens the archer's information page.
-        obj("Portrait", [rect(pos=(-78, 48), size=(96, 120)), image(f"shop_portrait_{look}"),
+        obj("Portrait", [rect(pos=(-78, 50), size=(92, 115)), image(f"shop_portrait_{look}"),
                          call(SHOP, "ShopManager", "SwichPanel", txt=info)], [
-            obj("Info", [rect((1, 0), None, (0.5, 0.5), (-8, 10), (36, 36)), image("shop_info", raycast=False)])]),
-        label("Name", (50, 84), (160, 44), 24, "Display", "#ffffffff", "MiddleCenter", name_key, outline=True),
-        obj("Dots", [rect(pos=(50, 38), size=(160, 36))], [
+            obj("Info", [rect((1, 0), None, (0.5, 0.5), (-6, 14), (34, 34)), image("shop_info", raycast=False)])]),
+        label("Name", (50, 82), (160, 44), 24, "Display", "#ffffffff", "MiddleCenter", name_key, outline=True),
+        obj("Dots", [rect(pos=(50, 36), size=(160, 36))], [
             obj("Dot", [rect(pos=(0, 0), size=(28, 28)), image("shop_dot_off", raycast=False)])]),
     ] + badges + [
-        label("Damage", (-22, -22), (180, 28), 20),
-        label("DamageStep", (96, -22), (44, 28), 20, color=GREEN, align="MiddleRight"),
-        label("Crit", (-22, -50), (180, 28), 20),
-        label("CritStep", (96, -50), (44, 28), 20, color=GREEN, align="MiddleRight"),
-        buy_button(p, "Buy", (0, -88), (200, 54), call(p, "ShopCharacterUpgrade", "Upgrade")),
+        label("Damage", (-22, -23), (180, 28), 20),
+        label("DamageStep", (96, -23), (44, 28), 20, color=GREEN, align="MiddleRight"),
+        label("Crit", (-22, -49), (180, 28), 20),
+        label("CritStep", (96, -49), (44, 28), 20, color=GREEN, align="MiddleRight"),
+        buy_button(p, "Buy", (0, -85), (200, 50), call(p, "ShopCharacterUpgrade", "Upgrade")),
     ])
 
 
@@ -240,21 +240,21 @@ def archer_info(prefab, look, name_key):
             obj("Label", [rect((0, 0), (1, 1), pos=(40, 0), size=(-80, 0))] +
                 text("", 26, "Body", INK, "MiddleLeft", False, key=key))])
 
-    return obj(f"Info{prefab}", [rect(pos=(0, -47), size=(1150, 482)),
+    return obj(f"Info{prefab}", [rect(pos=(0, -21), size=(1150, 462)),
                                  {"type": "ArcherInformation", "upgradedCharacterID": {"prefab": f"archers/{prefab}"},
                                   "priceTxt": ref(f"{p}/Card/Price"), "damageTxt": ref(f"{p}/Card/Damage"),
                                   "doubleIco": ref(f"{p}/Card/Double/Icon"), "iceIco": ref(f"{p}/Card/Ice/Icon"),
                                   "poisonIco": ref(f"{p}/Card/Poison/Icon")}], [
-        obj("Card", [rect(pos=(0, 34), size=(820, 400)), image("shop_card", kind="Sliced", raycast=False)], [
-            obj("Portrait", [rect(pos=(-250, 0), size=(240, 300)), image(f"shop_portrait_{look}", raycast=False)]),
-            label("Name", (170, 140), (420, 60), 40, "Display", "#ffffffff", "MiddleLeft", name_key, outline=True),
-            label("Price", (170, 84), (420, 44), 28, "Display", "#ffeb04ff", outline=True),
-            label("Damage", (170, 38), (420, 44), 28, "Display", "#ffffffff", outline=True),
-            ability("Double", "archers_badge_double", "DoubleShot", -22),
-            ability("Ice", "archers_badge_ice", "FreezeShot", -80),
+        obj("Card", [rect(pos=(0, 30), size=(820, 380)), image("shop_card", kind="Sliced", raycast=False)], [
+            obj("Portrait", [rect(pos=(-250, 0), size=(224, 280)), image(f"shop_portrait_{look}", raycast=False)]),
+            label("Name", (170, 128), (420, 60), 40, "Display", "#ffffffff", "MiddleLeft", name_key, outline=True),
+            label("Price", (170, 74), (420, 44), 28, "Display", "#ffeb04ff", outline=True),
+            label("Damage", (170, 30), (420, 44), 28, "Display", "#ffffffff", outline=True),
+            ability("Double", "archers_badge_double", "DoubleShot", -26),
+            ability("Ice", "archers_badge_ice", "FreezeShot", -82),
             ability("Poison", "archers_badge_poison", "PoisonShot", -138),
         ]),
-        obj("Back", [rect(pos=(0, -206), size=(240, 68)), image("frontend_btn_wide", kind="Sliced"),
+        obj("Back", [rect(pos=(0, -196), size=(240, 64)), image("frontend_btn_wide", kind="Sliced"),
                      call(SHOP, "ShopManager", "SwichPanel", txt="Archers")], [
             obj("Label", [rect((0, 0), (1, 1), pos=(0, 3), size=(-36, -20))] + text("", 30, "Display", key="Back"))]),
     ], active=False)
@@ -269,13 +269,13 @@ def wall_page():
             "dotImageOn": "shop_dot_on", "dotImageOff": "shop_dot_off",
             "nameTxt": ref(f"{p}/Name"), "inforTxt": ref(f"{p}/Info"), "coinTxt": ref(f"{p}/Buy/Price"),
             "coinPrice": 1000, "upgradeButton": ref(f"{p}/Buy"), "StrongPerUpgrade": 0.2}
-    return obj("Wall", [rect(pos=(0, -47), size=(1150, 482))], [
-        obj("Card", [rect(pos=(0, 0), size=(820, 470)), image("shop_card_wall", kind="Sliced", raycast=False), comp], [
-            obj("Picture", [rect(pos=(-240, 0), size=(236, 370)), image("wall_0", raycast=False)]),
-            label("Name", (150, 160), (440, 60), 40, "Display", "#ffffffff", "MiddleCenter", outline=True),
-            label("Info", (150, 80), (440, 90), 26, align="MiddleCenter", wrap=True),
+    return obj("Wall", [rect(pos=(0, -21), size=(1150, 462))], [
+        obj("Card", [rect(pos=(0, 0), size=(820, 440)), image("shop_card_wall", kind="Sliced", raycast=False), comp], [
+            obj("Picture", [rect(pos=(-240, 0), size=(224, 352)), image("wall_0", raycast=False)]),
+            label("Name", (150, 150), (440, 60), 40, "Display", "#ffffffff", "MiddleCenter", outline=True),
+            label("Info", (150, 74), (440, 90), 26, align="MiddleCenter", wrap=True),
             obj("Dots", [rect(pos=(150, -10), size=(260, 48))], dots),
-            buy_button(p, "Buy", (150, -120), (280, 80), call(p, "ShopItemUpgrade", "Upgrade")),
+            buy_button(p, "Buy", (150, -116), (280, 80), call(p, "ShopItemUpgrade", "Upgrade")),
         ])], active=False)
 
 
@@ -286,17 +286,17 @@ def items_page():
         comp = {"type": "ShopItemReward", "itemName": name_key, "itemType": kind, "rewardedUnit": PACK,
                 "nameTxt": ref(f"{p}/Name"), "rewardedAmountTxt": ref(f"{p}/Icon/Pack"),
                 "currentAmountTxt": ref(f"{p}/Owned"), "coinPrice": 1000, "coinTxt": ref(f"{p}/Buy/Price")}
-        cards.append(obj(kind, [rect(pos=(-370 + 370 * i, 0), size=(340, 470)),
+        cards.append(obj(kind, [rect(pos=(-370 + 370 * i, 0), size=(340, 440)),
                                 image("shop_card", kind="Sliced", raycast=False), comp], [
-            obj("Icon", [rect(pos=(0, 140), size=(124, 124)), image(icon, raycast=False)], [
+            obj("Icon", [rect(pos=(0, 134), size=(124, 124)), image(icon, raycast=False)], [
                 obj("Pack", [rect((1, 0), None, (0.5, 0.5), (-4, 12), (80, 44))] +
                     text("x3", 34, "Display", "#ffeb04ff"))]),
-            label("Name", (0, 50), (300, 48), 30, "Display", "#ffffffff", "MiddleCenter", outline=True),
-            label("Info", (0, -24), (306, 92), 21, align="MiddleCenter", key=info_key, wrap=True),
-            label("Owned", (0, -96), (290, 36), 24, align="MiddleCenter"),
-            buy_button(p, "Buy", (0, -172), (240, 72), call(p, "ShopItemReward", "UseCoin")),
+            label("Name", (0, 46), (300, 48), 30, "Display", "#ffffffff", "MiddleCenter", outline=True),
+            label("Info", (0, -26), (306, 84), 20, align="MiddleCenter", key=info_key, wrap=True),
+            label("Owned", (0, -92), (290, 36), 24, align="MiddleCenter"),
+            buy_button(p, "Buy", (0, -160), (240, 68), call(p, "ShopItemReward", "UseCoin")),
         ]))
-    return obj("Items", [rect(pos=(0, -47), size=(1150, 482))], cards, active=False)
+    return obj("Items", [rect(pos=(0, -21), size=(1150, 462))], cards, active=False)
 
 
 def not_enough_coins():
@@ -304,11 +304,11 @@ def not_enough_coins():
     return obj("NotEnoughCoins", [stretch(), {"type": "NotEnoughCoins", "Panel": ref(f"{p}/Popup")}], [
         obj("Popup", [stretch()], [
             dimmer("c0"),
-            obj("Panel", [rect(pos=(0, -10), size=(640, 420)), image("ui_panel", kind="Sliced")], [
+            obj("Panel", [rect(pos=(0, -10), size=(720, 420)), image("ui_panel", kind="Sliced")], [
                 obj("Ribbon", [rect((0.5, 1), None, (0.5, 0.5), (0, -6), (600, 110)),
                                image("ui_ribbon_start", kind="Sliced", raycast=False)], [
                     obj("Title", [stretch()] + text("", 40, "Display", "#ffeb04ff", key="NotEnoughCoins"))]),
-                label("Question", (0, 60), (540, 90), 28, align="MiddleCenter", key="WatchVideoForCoins", wrap=True),
+                label("Question", (0, 60), (600, 90), 28, align="MiddleCenter", key="WatchVideoForCoins", wrap=True),
                 {"name": "WatchVideo", "prefab": "ads/WatchVideoForCoins", "position": [0, -80]},
                 obj("Close", [rect((1, 1), None, (0.5, 0.5), (-10, -10), (88, 88)), image("ui_btn_close"),
                               call(p, "NotEnoughCoins", "Close")])])])])
@@ -321,9 +321,9 @@ def shop():
                                    call(SHOP, "ShopManager", "SwichPanel", txt=page)], [
         obj("Label", [rect((0, 0), (1, 1), pos=(0, 5), size=(-30, -22))] + text("", 28, "Display", key=key))])
         for i, (page, key) in enumerate(tabs)]
-    archer_cards = [archer_card(i, prefab, look, key, (-417 if i < 4 else -278) + 278 * (i % 4), 123 - 246 * (i // 4))
+    archer_cards = [archer_card(i, prefab, look, key, (-417 if i < 4 else -278) + 278 * (i % 4), 118 - 236 * (i // 4))
                     for i, (prefab, look, key) in enumerate(ARCHERS)]
-    pages = [obj("Archers", [rect(pos=(0, -47), size=(1150, 482))], archer_cards), wall_page(), items_page()]
+    pages = [obj("Archers", [rect(pos=(0, -21), size=(1150, 462))], archer_cards), wall_page(), items_page()]
     infos = [archer_info(prefab, look, key) for prefab, look, key in ARCHERS]
     manager = {"type": "ShopManager",
                "shopPanels": [ref(f"{SHOP}/Panel/{n}") for n in ["Archers", "Wall", "Items"]] +
@@ -337,14 +337,15 @@ def shop():
         obj("Icon", [rect((0, 0.5), None, (0.5, 0.5), (4, 0), (60, 60)), image("ui_icon_coin", raycast=False)]),
         obj("Value", [rect((0, 0), (1, 1), (0.5, 0.5), (16, 0), (-40, 0))] + text("0", 30, "Display", "#ffeb04ff"))])
     panel = obj("Panel", [rect(pos=(0, -22), size=(1200, 672)), image("ui_panel", kind="Sliced")], [
-        obj("Tabs", [rect((0.5, 1), None, (0.5, 0.5), (0, -102), (700, 72))], tab_objs),
+        obj("Tabs", [rect((0.5, 1), None, (0.5, 0.5), (0, -86), (700, 72))], tab_objs),
         coins] + pages + infos + [
         obj("Ribbon", [rect((0.5, 1), None, (0.5, 0.5), (0, -4), (560, 96)),
                        image("ui_ribbon_start", kind="Sliced", raycast=False)], [
             obj("Title", [stretch()] + text("", 40, "Display", "#ffeb04ff", key="Shop"))]),
         obj("Close", [rect((1, 1), None, (0.5, 0.5), (-40, -16), (88, 88)), image("ui_btn_close"),
                       call(SHOP, "ShopManager", "CloseShop")])])
-    root = obj(SHOP, [stretch(), manager, {"type": "ShopMenuPopupUI"}], [dimmer(), panel, not_enough_coins()],
+    # Nearly opaque behind the shop: the home screen's own labels should not show through.
+    root = obj(SHOP, [stretch(), manager, {"type": "ShopMenuPopupUI"}], [dimmer("e8"), panel, not_enough_coins()],
                active=False)
     return root
 
