@@ -41,7 +41,8 @@ std::string FolderOf(const std::string& path) {  // engine/<folder>/...
     return path.substr(start, path.find('/', start) - start);
 }
 
-// Every #include "engine/..." of the engine's own sources (third-party code left out).
+// Every #include "engine/..." and "game/..." of the engine's own sources (third-party code left
+// out).
 std::vector<Include> EngineIncludes() {
     std::vector<Include> includes;
     for (const auto& entry : fs::recursive_directory_iterator(EngineRoot())) {
@@ -53,7 +54,8 @@ std::vector<Include> EngineIncludes() {
         std::ifstream in(p);
         std::string line;
         for (int n = 1; std::getline(in, line); ++n) {
-            const size_t at = line.find("#include \"engine/");
+            size_t at = line.find("#include \"engine/");
+            if (at == std::string::npos) at = line.find("#include \"game/");
             if (at == std::string::npos || line.find_first_not_of(" \t") != at) continue;
             const size_t end = line.find('"', at + 10);
             if (end == std::string::npos) continue;
@@ -66,7 +68,9 @@ std::vector<Include> EngineIncludes() {
 TEST(LayeringTest, EveryIncludeRunsDownward) {
     std::vector<std::string> upward;
     for (const Include& inc : EngineIncludes()) {
-        const std::string from = FolderOf(inc.file), to = FolderOf(inc.target);
+        // The engine knows nothing of the game: "game" has no floor.
+        const std::string from = FolderOf(inc.file),
+                          to = inc.target.starts_with("game/") ? "game" : FolderOf(inc.target);
         if (from == to) continue;
         const auto f = kFloors.find(from), t = kFloors.find(to);
         if (f == kFloors.end() || t == kFloors.end() || t->second >= f->second)
