@@ -42,6 +42,8 @@ void ShopCharacterUpgrade::MakeDots(int count) {
         Log::Error("ShopCharacterUpgrade '", gameObject().name(), "': no dot set");
         return;
     }
+    if (!first->GetComponent<Image>())
+        Log::Error("ShopCharacterUpgrade '", gameObject().name(), "': the dot has no Image");
     upgradeDots.push_back(first->GetComponent<Image>());
     std::vector<GameObject*> row{first};
     GameObject* holder = dotHoder.Get();
