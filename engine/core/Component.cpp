@@ -46,8 +46,9 @@ void Component::Retire(bool destroying) {
         enableCalled = false;
         OnDisable();
     }
-    StopAllCoroutines();
-    CancelInvoke();
+    if (routinesStarted) StopAllCoroutines();
+    if (callsScheduled) CancelInvoke();
+    routinesStarted = callsScheduled = false;
     if (destroying && awoken) {
         awoken = false;
         OnDestroy();
@@ -100,6 +101,7 @@ void Component::InvokeRepeating(std::string_view operation, float delaySeconds, 
                    " couldn't be called.");
         return;
     }
+    callsScheduled = true;
     CoreServices::Current().ScheduleCall(*this, operation, delaySeconds, repeatRate);
 }
 

@@ -174,6 +174,10 @@ private:
     bool started = false;
     bool startQueued = false;
     bool destroyQueued = false;
+    // It has started a routine or scheduled a delayed call since it last retired: only then
+    // does retiring walk the battle's routines and calls (pooled objects retire by the hundred).
+    bool routinesStarted = false;
+    bool callsScheduled = false;
     // The per-frame calls this component may override; the base versions clear their bit.
     uint8_t phaseOverrides = 0b111;
     int32_t phaseSlot[3] = {-1, -1, -1};  // index in its scene's list of each phase

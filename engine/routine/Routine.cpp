@@ -73,6 +73,7 @@ RoutineHandle Component::StartCoroutine(Routine routine) {
                    owner ? owner->name() : name(), "' is inactive!");
         return {};
     }
+    routinesStarted = true;
     return RoutineScheduler::Current().Start(this, std::move(routine));
 }
 
