@@ -5,6 +5,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/core/Log.h"
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/runtime/Application.h"
@@ -21,7 +23,9 @@ class HeadlessSaveTest : public ::testing::Test {
 protected:
     HeadlessSaveTest() {
         Log::SetStderrEnabled(false);
-        root = fs::path(::testing::TempDir()) / "parapet_headless_save";
+        // One folder per process: ctest runs the cases of this suite side by side.
+        root =
+            fs::path(::testing::TempDir()) / ("parapet_headless_save-" + std::to_string(getpid()));
         fs::remove_all(root);
         fs::create_directories(root / "content/scenes");
         std::ofstream(root / "content/project.json") << R"({"scenes": ["Empty"]})";
@@ -36,6 +40,8 @@ protected:
             unsetenv("XDG_DATA_HOME");
         else
             setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
         Log::SetStderrEnabled(true);
     }
     int Run(const std::string& savePath, bool& memoryStore) {
