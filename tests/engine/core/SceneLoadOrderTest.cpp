@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include <unistd.h>
+
 #include "engine/data/ComponentRegistry.h"
 #include "tests/support/EngineFixture.h"
 
@@ -14,7 +16,9 @@ namespace {
 // A content folder of its own: three good scenes and a broken one.
 std::string MakeContent() {
     namespace fs = std::filesystem;
-    const fs::path root = fs::path(testing::TempDir()) / "parapet_scene_order";
+    // One folder per process: ctest runs this file's cases side by side.
+    const fs::path root =
+        fs::path(testing::TempDir()) / ("parapet_scene_order-" + std::to_string(getpid()));
     fs::create_directories(root / "scenes");
     auto write = [&](const char* file, const char* text) { std::ofstream(root / file) << text; };
     write("project.json", R"({"scenes": ["A", "B", "C"]})");
