@@ -3,7 +3,9 @@
 #include "game/GameComponents.h"
 #include "game/ui/frontend/BlackScreenUI.h"
 #include "game/ui/frontend/FlashScene.h"
+#include "game/ui/frontend/Level.h"
 #include "game/ui/frontend/MainMenuHomeScene.h"
+#include "game/ui/frontend/MapControllerUI.h"
 #include "game/ui/frontend/MenuConfirmDialog.h"
 #include "game/ui/frontend/MenuKeptObjects.h"
 #include "game/ui/frontend/ResetData.h"
@@ -23,6 +25,8 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
     registry.Register<SettingsPanel>("SettingsPanel");
     registry.Register<SettingsKeeper>("SettingsKeeper");
     registry.Register<SettingsEffectIcon>("SettingsEffectIcon");
+    registry.Register<MapControllerUI>("MapControllerUI");
+    registry.Register<Level>("Level");
 }
 
 }  // namespace parapet
