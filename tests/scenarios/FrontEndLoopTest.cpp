@@ -44,6 +44,13 @@ protected:
         for (auto& entry : script.entries) entry.time += now;
         engine().input().SetScript(std::move(script));
     }
+    // Whether the object at this path under a world page of the map is shown.
+    bool Shown(const std::string& path) {
+        const GameObject* map = MainMenuHomeScene::Instance->MapUI.Get();
+        const Transform* strip = map ? map->transform().Find("Strip/World1") : nullptr;
+        const Transform* t = strip ? strip->Find(path) : nullptr;
+        return t && t->gameObject().activeInHierarchy();
+    }
     // Presses the shown button on the object of that name.
     bool PressNamed(std::string_view name) {
         std::vector<Button*> buttons;
@@ -84,8 +91,8 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneBuysAWallAndStartsLevelTwo) {
     // Play: the world map's first level (without a map panel, Play starts the next level).
     ASSERT_TRUE(Press("OpenMap"));
     Step(2);
-    if (MainMenuHomeScene::Instance && MainMenuHomeScene::Instance->MapUI.Get()) {
-        ASSERT_TRUE(Press("Play"));  // the first level button
+    if (MainMenuHomeScene::Instance->MapUI.Get()) {
+        ASSERT_TRUE(PressNamed("Level01"));
     }
     ASSERT_TRUE(StepUntilScene("Playing", 2.0));
     EXPECT_EQ(GlobalValue::levelPlaying, 1);
@@ -134,8 +141,12 @@ TEST_F(FrontEndLoopTest, ANewPlayerWinsLevelOneBuysAWallAndStartsLevelTwo) {
     // Level 2 from the home screen: the next one to play.
     ASSERT_TRUE(Press("OpenMap"));
     Step(2);
-    if (MainMenuHomeScene::Instance && MainMenuHomeScene::Instance->MapUI.Get()) {
-        ASSERT_TRUE(Press("Play"));  // the next level's button: to be pointed at level 2
+    if (MainMenuHomeScene::Instance->MapUI.Get()) {
+        // The map shows level 1's three stars, and level 2 as the next to play.
+        EXPECT_TRUE(Shown("Level01/Stars/Star3"));
+        EXPECT_TRUE(Shown("Level01/Pass"));
+        EXPECT_TRUE(Shown("Level02/Open"));
+        ASSERT_TRUE(PressNamed("Level02"));
     }
     ASSERT_TRUE(StepUntilScene("Playing", 2.0));
     StepSeconds(2.0);
