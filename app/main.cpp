@@ -87,6 +87,10 @@ void PrintReport(Application& app) {
             StateName(gm->State), gm->currentExp, gm->levelStarGot, gm->listeners.size());
     }
     std::printf(", \"level\": %d", GlobalValue::levelPlaying);
+    // What the run left in the saved progress.
+    std::printf(", \"saved\": {\"coins\": %d, \"levelReached\": %d, \"levelStars\": %d}",
+                GlobalValue::SavedCoins(), GlobalValue::LevelPass(),
+                GlobalValue::LevelStar(GlobalValue::levelPlaying));
     if (const LevelEnemyManager* spawner = LevelEnemyManager::Instance)
         std::printf(", \"spawner\": {\"spawned\": %d, \"total\": %d, \"alive\": %d}",
                     spawner->spawnedCount(), spawner->totalCount(), spawner->aliveCount());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -183,13 +184,17 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
             return 1;
         }
     }
+    double scriptEnd = -1.0;  // time of the script's last event
     if (!opts.inputFile.empty()) {
         auto text = AssetDatabase::ReadFile(opts.inputFile);
         InputScript script;
-        if (!text)
+        if (!text) {
             Log::Error(opts.inputFile, ": the input script could not be read");
-        else if (script.Load(*text, opts.inputFile))
+        } else if (script.Load(*text, opts.inputFile)) {
+            for (const InputScript::Entry& entry : script.entries)
+                scriptEnd = std::max(scriptEnd, entry.time);
             eng->input().SetScript(std::move(script));
+        }
     }
     if (setup) setup(*eng);
 
@@ -202,7 +207,12 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
 
     const int64_t frameTicks = Time::kTicksPerSecond / 60;
     int maxFrames = opts.frames;
-    if (opts.headless && maxFrames < 0 && opts.seconds < 0) maxFrames = 600;
+    if (opts.headless && maxFrames < 0 && opts.seconds < 0) {
+        // A scripted run plays its whole script, and a second more to see what it did.
+        maxFrames = 600;
+        if (scriptEnd >= 0.0)
+            maxFrames = std::max(maxFrames, static_cast<int>((scriptEnd + 1.0) * 60.0 + 0.5));
+    }
     if (opts.headless && opts.seconds >= 0) {
         const int bySeconds = static_cast<int>(opts.seconds * 60.0 + 0.5);
         maxFrames = maxFrames < 0 ? bySeconds : std::min(maxFrames, bySeconds);
