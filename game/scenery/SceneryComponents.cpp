@@ -7,6 +7,7 @@
 #include "game/scenery/FixedCamera.h"
 #include "game/scenery/RotateAround.h"
 #include "game/scenery/SimpleMover.h"
+#include "game/scenery/WorldBackdrop.h"
 
 namespace parapet {
 
@@ -17,6 +18,7 @@ void RegisterSceneryComponents(ComponentRegistry& registry) {
     registry.Register<RotateAround>("RotateAround");
     registry.Register<BezierCollider2D>("BezierCollider2D");
     registry.Register<SimpleMover>("SimpleMover");
+    registry.Register<WorldBackdrop>("WorldBackdrop");
 }
 
 }  // namespace parapet
