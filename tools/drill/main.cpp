@@ -4,7 +4,9 @@
 //   parapet_drill soak [MINUTES] [--battles N] [--last-level N] [--check]
 //       battles back to back (won, next level; lost, restart; won, home) for that long (10 by
 //       default), printing memory and object counts once a minute and at each battle's start;
-//       --check fails when memory or the object count grows from the second battle on
+//       --check fails when a level's starting object or routine count grows from its second
+//       battle on, or memory grows once every level of the round has been played (from the
+//       second battle on when the round is one level)
 //   parapet_drill trials [N] [--seed N] [--dir DIR] [--max-ms MS]
 //       N kill trials (1000 by default) on a save in DIR (a fresh temporary folder by default),
 //       each killing the game between 0 and MS (1500) milliseconds after its start
@@ -50,18 +52,33 @@ constexpr bool kJudgeMemory = false;
 constexpr bool kJudgeMemory = true;
 #endif
 
+// The first battle of the second round of levels: by then every level's pictures and sounds
+// have been loaded once (with a single level, the second battle). 0 when no round ended.
+size_t SecondRound(const std::vector<BattleDrill::Sample>& samples) {
+    bool oneLevel = true;
+    for (size_t i = 1; i < samples.size(); ++i) {
+        if (samples[i].level < samples[i - 1].level) return i;
+        oneLevel = oneLevel && samples[i].level == samples[0].level;
+    }
+    return oneLevel && samples.size() > 1 ? 1 : 0;
+}
+
 bool SoakHeld(const std::vector<BattleDrill::Sample>& samples) {
-    if (samples.size() < 3) {
-        std::printf("soak: %zu battles started; at least 3 are needed to judge\n", samples.size());
+    const size_t base = SecondRound(samples);
+    if (base == 0 || base + 1 >= samples.size()) {
+        std::printf(
+            "soak: %zu battles started, too few to judge: the round of levels must end "
+            "and a battle follow\n",
+            samples.size());
         return false;
     }
-    const BattleDrill::Sample& second = samples[1];
+    const BattleDrill::Sample& baseline = samples[base];
     bool held = true;
     for (size_t i = 2; i < samples.size(); ++i) {
         const BattleDrill::Sample& s = samples[i];
-        if (kJudgeMemory && s.rssKb > second.rssKb + kRssSlackKb) {
-            std::printf("soak: battle %d uses %ld kB, battle 2 used %ld kB\n", s.battle, s.rssKb,
-                        second.rssKb);
+        if (kJudgeMemory && i > base && s.rssKb > baseline.rssKb + kRssSlackKb) {
+            std::printf("soak: battle %d uses %ld kB, battle %d used %ld kB\n", s.battle, s.rssKb,
+                        baseline.battle, baseline.rssKb);
             held = false;
         }
         // The same level starts with the same objects and routines every time.
@@ -78,8 +95,11 @@ bool SoakHeld(const std::vector<BattleDrill::Sample>& samples) {
             break;
         }
     }
-    std::printf("soak: %s over %zu battles (battle 2: %ld kB, last: %ld kB)\n",
-                held ? "flat" : "GROWS", samples.size(), second.rssKb, samples.back().rssKb);
+    std::printf(
+        "soak: %s over %zu battles (battle %d, the second round's first: %ld kB; "
+        "last: %ld kB)\n",
+        held ? "flat" : "GROWS", samples.size(), baseline.battle, baseline.rssKb,
+        samples.back().rssKb);
     return held;
 }
 
