@@ -89,8 +89,10 @@ TEST_F(MapTest, LevelButtonsShowLockedNextAndPassedWithTheirStars) {
         for (const char* state : {"Lock", "Open", "Pass"})
             EXPECT_EQ(Shown(c.level, state), std::string(state) == c.state) << state;
         int stars = 0;
+        // Each star by its own switch: a locked level's stars stay off even inside the hidden
+        // group.
         for (const char* s : {"Stars/Star1", "Stars/Star2", "Stars/Star3"})
-            stars += Shown(c.level, s);
+            stars += Button(c.level).transform().Find(s)->gameObject().activeSelf();
         EXPECT_EQ(stars, c.starsShown);
         EXPECT_EQ(Shown(c.level, "Stars"), std::string(c.state) == "Pass");
         EXPECT_EQ(Shown(c.level, "Soon"), c.soon);
@@ -154,10 +156,15 @@ TEST_F(MapPagesTest, SetCurrentWorldMovesRelativelyAndClampsStripAndPage) {
         const char* label;
     };
     const std::vector<Case> cases = {
-        {{}, 0.0f, 0, "1/3"},         {{1}, 0.0f, 0, "1/3"},        {{2}, -720.0f, 1, "2/3"},
-        {{3}, -1440.0f, 2, "3/3"},    {{5}, -1440.0f, 2, "3/3"},  // the page is held to the last
-                                                                  // one, like the strip
-        {{2, 2}, -1440.0f, 2, "3/3"}, {{3, 3}, -1440.0f, 2, "3/3"}, {{3, 0}, -720.0f, 1, "2/3"},
+        {{}, 0.0f, 0, "1/3"},
+        {{1}, 0.0f, 0, "1/3"},
+        {{2}, -720.0f, 1, "2/3"},
+        {{3}, -1440.0f, 2, "3/3"},
+        {{5}, -1440.0f, 2, "3/3"},  // the page is held to the last
+                                    // one, like the strip
+        {{2, 2}, -1440.0f, 2, "3/3"},
+        {{3, 3}, -1440.0f, 2, "3/3"},
+        {{3, 0}, -720.0f, 1, "2/3"},
         {{-3}, 0.0f, 0, "1/3"},
     };
     for (const Case& c : cases) {
