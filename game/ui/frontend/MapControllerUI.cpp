@@ -35,6 +35,8 @@ void MapControllerUI::OnEnable() {
 }
 
 void MapControllerUI::OnDisable() {
+    // Leaving the home screen (for a battle): the next scene starts its own music.
+    if (gameObject().DestroyQueued()) return;
     if (SoundManager::Instance) SoundManager::PlayMusic(SoundManager::Instance->musicsGame);
 }
 
