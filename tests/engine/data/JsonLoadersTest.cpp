@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+
+#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/AnimationClip.h"
@@ -45,8 +47,8 @@ protected:
     JsonLoadersTest() { engine().components().Register<Counts>("Counts"); }
 
     static std::string TempDir(const std::string& name) {
-        const std::filesystem::path dir =
-            std::filesystem::path(::testing::TempDir()) / ("parapet_json_" + name);
+        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) /
+                                          ("parapet_json_" + name + "-" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         return dir.string();
