@@ -1,9 +1,12 @@
-// The sprite pass against the same SDL draw calls issued from a prepared list, and the cost of
-// advancing the animators of a battle's worth of figures.
+// The sprite pass against a hand-written loop drawing the same field with the same calls, and the
+// cost of advancing the animators of a battle's worth of figures.
+#include <SDL2/SDL_render.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -81,6 +84,7 @@ public:
             r->SetSortingLayerName(layers[i % 3]);
             r->sortingOrder = rng.Range(0, 10);
             if (i % 5 == 0) r->color = {1, 0.8f, 0.8f, 0.7f};
+            renderers.push_back(r);
         }
         pass = &eng->GetModule<RenderModule>()->spritePass();
     }
@@ -99,6 +103,7 @@ public:
     std::unique_ptr<Engine> eng;
     Camera* camera = nullptr;
     std::vector<std::shared_ptr<Sprite>> sprites;
+    std::vector<SpriteRenderer*> renderers;
     SpritePass* pass = nullptr;
     SpriteBatch batch = [] {
         SpriteBatch b;
@@ -107,6 +112,121 @@ public:
     }();
     int frame = 0;
 };
+
+// What a game would write by hand to draw the same still field with SDL alone, doing the work the
+// pass does: each sprite's corner, edges, world box, tint bytes, texture coordinates and texture
+// worked out once and kept in draw order in one array; each frame the camera's mapping to output
+// pixels, culling against the view, four vertices a quad into one flat buffer and one
+// SDL_RenderGeometryRaw for each run of quads of one texture (16-bit indices built once).
+class DirectSprites {
+public:
+    explicit DirectSprites(SpriteField& field) : camera(field.camera) {
+        std::vector<SpriteRenderer*> sorted = field.renderers;
+        std::sort(sorted.begin(), sorted.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            if (a->sortingLayerIndex() != b->sortingLayerIndex())
+                return a->sortingLayerIndex() < b->sortingLayerIndex();
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        for (SpriteRenderer* r : sorted) {
+            const Sprite& sprite = *r->sprite;
+            const Transform::Matrix& m = r->WorldMatrix();
+            const Vector2 lo = sprite.localMin(), size = sprite.size();
+            Quad q{};
+            q.origin[0] = m.m[0][0] * lo.x + m.m[0][1] * lo.y + m.m[0][3];
+            q.origin[1] = m.m[1][0] * lo.x + m.m[1][1] * lo.y + m.m[1][3];
+            q.edgeX[0] = m.m[0][0] * size.x, q.edgeX[1] = m.m[1][0] * size.x;
+            q.edgeY[0] = m.m[0][1] * size.y, q.edgeY[1] = m.m[1][1] * size.y;
+            for (int axis = 0; axis < 2; ++axis) {
+                const float a = q.edgeX[axis], b = q.edgeY[axis];
+                q.lo[axis] = q.origin[axis] + std::min(0.0f, a) + std::min(0.0f, b);
+                q.hi[axis] = q.origin[axis] + std::max(0.0f, a) + std::max(0.0f, b);
+            }
+            sprite.TextureCoordinates(q.u0, q.v0, q.u1, q.v1);
+            const float c[4] = {r->color.r, r->color.g, r->color.b, r->color.a};
+            for (int i = 0; i < 4; ++i)
+                q.rgba[i] = static_cast<uint8_t>(std::clamp(c[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            q.texture = sprite.texture().Get(field.Renderer(), 1.0f);
+            quads.push_back(q);
+        }
+        vertices.resize(quads.size() * 4);
+        for (size_t i = 0; i < quads.size(); ++i)
+            for (uint16_t k : {0, 1, 2, 0, 2, 3})
+                indices.push_back(static_cast<uint16_t>(i * 4 + k));
+    }
+
+    [[gnu::noinline]] void Frame(SDL_Renderer* renderer) {  // apart in instruction counts
+        const Vector3 eye = camera->transform().position();
+        const float k = 720.0f / (2.0f * camera->orthographicSize);
+        const float bx = 640.0f - eye.x * k, by = 360.0f + eye.y * k;
+        SpriteBatch::Vertex* out = vertices.data();
+        SpriteBatch::Vertex* run = out;
+        SDL_Texture* texture = nullptr;
+        for (const Quad& q : quads) {
+            if (q.hi[0] * k + bx < 0.0f || q.lo[0] * k + bx > 1280.0f || by - q.lo[1] * k < 0.0f ||
+                by - q.hi[1] * k > 720.0f)
+                continue;
+            if (q.texture != texture) {
+                Draw(renderer, texture, run, out);
+                texture = q.texture, run = out;
+            }
+            const float o0 = q.origin[0] * k + bx, o1 = by - q.origin[1] * k;
+            const float ex0 = q.edgeX[0] * k, ex1 = -q.edgeX[1] * k;
+            const float ey0 = q.edgeY[0] * k, ey1 = -q.edgeY[1] * k;
+            const uint8_t r = q.rgba[0], g = q.rgba[1], b = q.rgba[2], a = q.rgba[3];
+            out[0] = {o0, o1, r, g, b, a, q.u0, q.v1};
+            out[1] = {o0 + ex0, o1 + ex1, r, g, b, a, q.u1, q.v1};
+            out[2] = {o0 + ex0 + ey0, o1 + ex1 + ey1, r, g, b, a, q.u1, q.v0};
+            out[3] = {o0 + ey0, o1 + ey1, r, g, b, a, q.u0, q.v0};
+            out += 4;
+        }
+        Draw(renderer, texture, run, out);
+        written = static_cast<size_t>(out - vertices.data());
+    }
+
+    // The vertices of the last frame, to check both sides draw the same.
+    const SpriteBatch::Vertex* data() const { return vertices.data(); }
+    size_t size() const { return written; }
+    int calls() const { return drawCalls; }
+
+private:
+    struct Quad {
+        float origin[2], edgeX[2], edgeY[2], lo[2], hi[2];
+        float u0, v0, u1, v1;
+        uint8_t rgba[4];
+        SDL_Texture* texture;
+    };
+    void Draw(SDL_Renderer* renderer, SDL_Texture* texture, const SpriteBatch::Vertex* first,
+              const SpriteBatch::Vertex* end) {
+        const int count = static_cast<int>(end - first);
+        if (count == 0) return;
+        constexpr int stride = static_cast<int>(sizeof(SpriteBatch::Vertex));
+        SDL_RenderGeometryRaw(renderer, texture, &first->x, stride,
+                              reinterpret_cast<const SDL_Color*>(&first->r), stride, &first->u,
+                              stride, count, indices.data(), count / 4 * 6, 2);
+        ++drawCalls;
+    }
+
+    Camera* camera;
+    std::vector<Quad> quads;
+    std::vector<SpriteBatch::Vertex> vertices;
+    std::vector<uint16_t> indices;
+    size_t written = 0;
+    int drawCalls = 0;
+};
+
+// True when both lists hold the same quads to a thousandth of a pixel.
+bool SameVertices(const std::vector<SpriteBatch::Vertex>& a, const SpriteBatch::Vertex* b,
+                  size_t count) {
+    if (a.size() != count) return false;
+    for (size_t i = 0; i < count; ++i) {
+        const SpriteBatch::Vertex &p = a[i], &q = b[i];
+        if (std::fabs(p.x - q.x) > 1e-3f || std::fabs(p.y - q.y) > 1e-3f || p.u != q.u ||
+            p.v != q.v || p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a)
+            return false;
+    }
+    return true;
+}
 
 double Seconds(std::chrono::steady_clock::duration d) {
     return std::chrono::duration<double>(d).count();
@@ -137,8 +257,42 @@ BENCHMARK(BM_SpritePass)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
-// The same SDL calls, issued straight from a list recorded from the engine's pass.
+// The hand-written loop over the same field (checked to draw the very quads the pass draws, in
+// the same calls).
 void BM_SpriteDirect(benchmark::State& state) {
+    SpriteField field(static_cast<int>(state.range(0)));
+    field.batch.SetRecording(true);
+    field.EngineFrame();
+    field.batch.SetRecording(false);
+    field.target.Flush();
+    DirectSprites direct(field);
+    direct.Frame(field.Renderer());
+    field.target.Flush();
+    if (!SameVertices(field.batch.recordedVertexList(), direct.data(), direct.size()) ||
+        static_cast<size_t>(direct.calls()) != field.batch.recordedCalls()) {
+        state.SkipWithError("the hand-written loop draws something else than the pass");
+        return;
+    }
+    const long long before = allocations.load();
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        direct.Frame(field.Renderer());
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        field.target.Flush();
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["drawn"] = static_cast<double>(direct.size() / 4);
+}
+BENCHMARK(BM_SpriteDirect)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// SDL's share of both: the same calls issued from a list recorded from the pass, nothing else.
+void BM_SpriteReplay(benchmark::State& state) {
     SpriteField field(static_cast<int>(state.range(0)));
     field.batch.SetRecording(true);
     field.EngineFrame();
@@ -152,7 +306,7 @@ void BM_SpriteDirect(benchmark::State& state) {
     }
     state.counters["calls"] = static_cast<double>(field.batch.recordedCalls());
 }
-BENCHMARK(BM_SpriteDirect)
+BENCHMARK(BM_SpriteReplay)
     ->Arg(100)
     ->Arg(1000)
     ->Arg(5000)

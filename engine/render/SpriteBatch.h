@@ -43,6 +43,8 @@ public:
     void SetUprightCopies(bool on) { uprightCopiesWanted = on; }
     void ReplayRecorded(SDL_Renderer* renderer) const;
     size_t recordedCalls() const { return recorded.size(); }
+    // Every vertex of the recorded calls, in order.
+    const std::vector<Vertex>& recordedVertexList() const { return recordedVertices; }
 
 private:
     void Flush();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -141,14 +142,22 @@ void SpritePass::CacheGeometry(const SpriteRenderer& r, const Sprite& sprite,
     }
 }
 
+void SpritePass::Grow(size_t count) {
+    vertices.resize(std::max(vertices.size() * 2, laidOut + count + 1024));
+}
+
 bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool checkOrder) {
-    vertices.clear();
+    laidOut = 0;
     quadFiles.clear();
     order.clear();
     const Vector3 eye = camera.transform().position();
     const float k = vp.height / (2.0f * std::max(camera.orthographicSize, 1e-6f));
     // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
     const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
+    // Nothing moved anywhere since a renderer's stamp was compared while this stays the same.
+    const unsigned long long moves = Transform::ChangeCount();
+    // The transforms are read only when something moved since the last frame laid out.
+    const bool moved = std::exchange(movesLaidOut, moves) != moves;
 
     const SpriteQuadView view{k, bx, by, vp.width, vp.height};
     size_t nextSource = 0;
@@ -158,7 +167,10 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
             const SpriteQuadSource& s = *sources[nextSource];
             const uint64_t sk = SourceKey(s);
             if (sk > key || (sk == key && s.QuadCreationId() > id)) break;
-            s.AppendQuads(view, vertices, quadFiles);
+            sourceVertices.clear();
+            s.AppendQuads(view, sourceVertices, quadFiles);
+            std::copy(sourceVertices.begin(), sourceVertices.end(), Room(sourceVertices.size()));
+            laidOut += sourceVertices.size();
             ++nextSource;
         }
     };
@@ -168,16 +180,25 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
     for (size_t i = 0; i < count; ++i) {
         // The renderers and transforms lie all over the heap: ask for them a little ahead.
         if (i + kAhead < count) {
-            const char* r = reinterpret_cast<const char*>(entries[i + kAhead].renderer);
-            const char* t = static_cast<const char*>(entries[i + kAhead].transform);
-            for (int line = 64; line < 256; line += 64) __builtin_prefetch(r + line);
-            for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
+            // Every field read below, from the sprite to the layer index.
+            const SpriteRenderer* ahead = entries[i + kAhead].renderer;
+            const char* first = reinterpret_cast<const char*>(&ahead->sprite);
+            const char* last = reinterpret_cast<const char*>(&ahead->layerIndex);
+            for (const char* p = first; p < last; p += 64) __builtin_prefetch(p);
+            __builtin_prefetch(last);
+            if (moved) {
+                const char* t = static_cast<const char*>(entries[i + kAhead].transform);
+                for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
+            }
         }
         Entry& e = entries[i];
         SpriteRenderer& r = *e.renderer;
         if (checkOrder) {
             e.key = SortKey(r.layerIndex, r.sortingOrder);
-            if (i > 0 && Before(e, entries[i - 1])) return false;
+            if (i > 0) {
+                const Entry& prev = entries[i - 1];
+                if (e.key < prev.key || (e.key == prev.key && e.id < prev.id)) return false;
+            }
         }
         if (nextSource < sources.size()) emitSourcesBefore(e.key, e.id);
         const Sprite* sprite = r.sprite.get();
@@ -190,17 +211,22 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
             d.rgba[2] = Byte(tint.b), d.rgba[3] = Byte(tint.a);
         }
         if (tint.a <= 0.0f) continue;
-        if (const unsigned long long stamp = r.xf->HierarchyStamp();
-            stamp != d.stamp || sprite != d.sprite || r.flipX != d.flipX || r.flipY != d.flipY) {
-            CacheGeometry(r, *sprite, stamp);
+        if (d.checkedAt != moves) {
+            d.checkedAt = moves;
+            if (const unsigned long long stamp = r.xf->HierarchyStamp(); stamp != d.stamp)
+                CacheGeometry(r, *sprite, stamp);
         }
+        if (sprite != d.sprite || r.flipX != d.flipX || r.flipY != d.flipY)
+            CacheGeometry(r, *sprite, d.stamp);
+        // Culled when its box lies wholly off one side of the view (one branch for the four
+        // tests: on a scattered field each side's answer is a coin toss).
+        const bool off = (d.hi[0] * k + bx < 0.0f) | (d.lo[0] * k + bx > vp.width) |
+                         (by - d.lo[1] * k < 0.0f) | (by - d.hi[1] * k > vp.height);
+        if (off) continue;
         // World to output pixels, now that the camera may have moved.
         const float o0 = d.origin[0] * k + bx, o1 = by - d.origin[1] * k;
         const float ex0 = d.edgeX[0] * k, ex1 = -d.edgeX[1] * k;
         const float ey0 = d.edgeY[0] * k, ey1 = -d.edgeY[1] * k;
-        if (d.hi[0] * k + bx < 0.0f || d.lo[0] * k + bx > vp.width || by - d.lo[1] * k < 0.0f ||
-            by - d.hi[1] * k > vp.height)
-            continue;
 
         e.drawnFrame = frame;
         order.push_back(&r);
@@ -210,19 +236,19 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
         TextureFile* file = &sprite->texture();
         if (r.mainTextureOffset.x == 0.0f && r.mainTextureOffset.y == 0.0f) {
             // The common case, written out: bottom-left, bottom-right, top-right, top-left.
-            const size_t at = vertices.size();
-            vertices.resize(at + 4);
-            SpriteBatch::Vertex* v = vertices.data() + at;
+            SpriteBatch::Vertex* v = Room(4);
             v[0] = {o0, o1, cr, cg, cb, ca, u0, v1};
             v[1] = {o0 + ex0, o1 + ex1, cr, cg, cb, ca, u1, v1};
             v[2] = {o0 + ex0 + ey0, o1 + ex1 + ey1, cr, cg, cb, ca, u1, v0};
             v[3] = {o0 + ey0, o1 + ey1, cr, cg, cb, ca, u0, v0};
+            laidOut += 4;
             quadFiles.push_back(file);
             continue;
         }
+        SpriteBatch::Vertex* out = Room(16);
         auto corner = [&](float tx, float ty, float sx, float sy) {
-            vertices.push_back({o0 + tx * ex0 + ty * ey0, o1 + tx * ex1 + ty * ey1, cr, cg, cb, ca,
-                                u0 + sx * (u1 - u0), v1 - sy * (v1 - v0)});  // rows run down
+            *out++ = {o0 + tx * ex0 + ty * ey0, o1 + tx * ex1 + ty * ey1, cr, cg, cb, ca,
+                      u0 + sx * (u1 - u0),      v1 - sy * (v1 - v0)};  // rows run down
         };
         const float fx = Wrap01(r.mainTextureOffset.x), fy = Wrap01(r.mainTextureOffset.y);
         // A texture offset wraps the picture: up to two pieces across and two up.
@@ -243,6 +269,7 @@ bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool 
                 corner(sx.t1, sy.t1, sx.s1, sy.s1), corner(sx.t0, sy.t1, sx.s0, sy.s1);
                 quadFiles.push_back(file);
             }
+        laidOut += static_cast<size_t>(nx * ny * 4);
     }
     emitSourcesBefore(~uint64_t{0}, INT32_MAX);
     return true;

@@ -75,9 +75,21 @@ private:
 
     std::vector<Entry> entries;
     size_t removed = 0;
-    std::vector<SpriteQuadSource*> sources;     // sorted at each Prepare (there are few)
-    std::vector<SpriteBatch::Vertex> vertices;  // four per quad, in draw order
-    std::vector<TextureFile*> quadFiles;        // the image of each quad
+    // Room for `vertexCount` more vertices at the end of what is laid out.
+    SpriteBatch::Vertex* Room(size_t vertexCount) {
+        if (laidOut + vertexCount > vertices.size()) Grow(vertexCount);
+        return vertices.data() + laidOut;
+    }
+    void Grow(size_t vertexCount);
+
+    std::vector<SpriteQuadSource*> sources;  // sorted at each Prepare (there are few)
+    // Four per quad, in draw order: the first `laidOut` hold this frame's quads. The buffer only
+    // grows, so a frame writes straight into it without resizing per quad.
+    std::vector<SpriteBatch::Vertex> vertices;
+    size_t laidOut = 0;
+    unsigned long long movesLaidOut = 0;              // Transform::ChangeCount() at the last layout
+    std::vector<SpriteBatch::Vertex> sourceVertices;  // one source's quads, before they join
+    std::vector<TextureFile*> quadFiles;              // the image of each quad
     std::vector<const SpriteRenderer*> order;
     int frameMark = -1;
 };

@@ -74,6 +74,9 @@ private:
     // and flips), and the tint's bytes (for a tint).
     struct DrawCache {
         unsigned long long stamp = 0;  // the transform's HierarchyStamp()
+        // Transform::ChangeCount() when the stamp was last compared: while the count stays,
+        // no transform anywhere moved and the stamp need not be read again.
+        unsigned long long checkedAt = 0;
         const Sprite* sprite = nullptr;
         bool flipX = false, flipY = false;
         float origin[2] = {0, 0}, edgeX[2] = {0, 0}, edgeY[2] = {0, 0};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -199,6 +200,78 @@ TEST_F(SpriteRenderTest, OrderIsSortingLayerThenOrderThenCreation) {
     Add("BlueOnTop", "halves", {-0.5f, 0.25f, 0}, "Characters", 0);  // its blue right half
     Add("RedBelow", "square", {0, 0, 0}, "Default", 100);
     EXPECT_EQ(Draw(target, 110, 40), 0x0000FFu);
+}
+
+// The pass keeps each sprite's place between frames: whatever moves a sprite, directly or
+// through its parents, or while the pass was not looking at it, shows on the next frame.
+TEST_F(SpriteRenderTest, KeptPlacesFollowEveryChange) {
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    struct Case {
+        const char* name;
+        std::function<void(SpriteRenderer& square, Transform& parent)> change;
+        int x, y;  // where the square's colour shows afterwards (it started at 100, 40)
+    };
+    const Case cases[] = {
+        {"its own move",
+         [](SpriteRenderer& s, Transform&) {
+             s.transform().SetLocalPosition({1, 0, 0});
+         },
+         150, 40},
+        {"its parent's move",
+         [](SpriteRenderer&, Transform& p) {
+             p.SetPosition({1, 0, 0});
+         },
+         150, 40},
+        {"a new parent elsewhere",
+         [this](SpriteRenderer& s, Transform&) {
+             GameObject* other = World().CreateGameObject("Other");
+             other->transform().SetPosition({-1, 0, 0});
+             s.transform().SetParent(&other->transform(), false);
+         },
+         50, 40},
+        {"a move while see-through, shown after a frame without moves",
+         [&](SpriteRenderer& s, Transform&) {
+             s.color = {1, 1, 1, 0};
+             Draw(target, 0, 0);
+             s.transform().SetLocalPosition({1, 0, 0});
+             Draw(target, 0, 0);
+             s.color = Color::white();
+         },
+         150, 40},
+        {"a move while switched off",
+         [&](SpriteRenderer& s, Transform&) {
+             s.gameObject().SetActive(false);
+             s.transform().SetLocalPosition({1, 0, 0});
+             Draw(target, 0, 0);
+             s.gameObject().SetActive(true);
+         },
+         150, 40},
+        {"a flip with nothing moving", [](SpriteRenderer& s, Transform&) { s.flipY = true; }, 100,
+         60},
+        {"another picture with nothing moving",
+         [this](SpriteRenderer& s, Transform&) {
+             s.sprite = Load("halves");  // 2 x 1 units, centred: its blue half on the right
+         },
+         140, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* parent = World().CreateGameObject("Parent");
+        SpriteRenderer* square = Add("Square", "square", {0, 0, 0});
+        square->transform().SetParent(&parent->transform(), false);
+        ASSERT_EQ(Draw(target, 100, 40), 0xFF0000u);
+        Draw(target, 100, 40);  // a frame in which nothing changed
+        c.change(*square, parent->transform());
+        EXPECT_NE(Draw(target, c.x, c.y), 0x000000u);
+        if (c.x != 100 && c.x != 140) {
+            EXPECT_EQ(Draw(target, 100, 40), 0x000000u);  // and nothing left where it was
+        }
+        Transform* root = square->transform().root();
+        Object::Destroy(parent);
+        if (root != &parent->transform()) Object::Destroy(&root->gameObject());
+        eng->Step();
+    }
 }
 
 // Renderers come and go on frames that draw nothing (a headless run between its screenshots):
