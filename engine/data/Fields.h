@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -34,6 +35,7 @@ public:
 
     virtual void Field(std::string_view name, bool& v) = 0;
     virtual void Field(std::string_view name, int& v) = 0;
+    virtual void Field(std::string_view name, int64_t& v) = 0;
     virtual void Field(std::string_view name, float& v) = 0;
     virtual void Field(std::string_view name, std::string& v) = 0;
     virtual void Field(std::string_view name, Vector2& v) = 0;

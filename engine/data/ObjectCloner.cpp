@@ -20,6 +20,7 @@ public:
 
     void Field(std::string_view, bool&) override {}
     void Field(std::string_view, int&) override {}
+    void Field(std::string_view, int64_t&) override {}
     void Field(std::string_view, float&) override {}
     void Field(std::string_view, std::string&) override {}
     void Field(std::string_view, Vector2&) override {}

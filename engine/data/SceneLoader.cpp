@@ -128,6 +128,14 @@ public:
                 Mistyped(name, "a whole number", j, WholeNumberRange(INT_MIN, INT_MAX));
         });
     }
+    void Field(std::string_view name, int64_t& v) override {
+        Read(name, [&](const json& j) {
+            if (std::optional<int64_t> n = JsonInteger<int64_t>(j))
+                v = *n;
+            else
+                Mistyped(name, "a whole number", j, WholeNumberRange(INT64_MIN, INT64_MAX));
+        });
+    }
     void Field(std::string_view name, float& v) override {
         Read(name, [&](const json& j) {
             if (std::optional<float> f = JsonFloat(j))

@@ -29,12 +29,15 @@ public:
         bool auto_show_inter = false;
         int64_t auto_show_inter_cd = 0;  // seconds
         bool level_show_ad = false;
+        void Reflect(Fields& f);
     };
     struct ParamBool {
         bool flag = false;
+        void Reflect(Fields& f);
     };
     struct ParamLong {
-        int64_t val = 0;
+        int64_t val = 0;  // seconds
+        void Reflect(Fields& f);
     };
     // Each reader starts from `into` and changes only the members the text holds; bad text or a
     // member of the wrong kind is logged (naming `label` and the member) and gives nothing.

@@ -4,61 +4,46 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/data/JsonText.h"
+#include "engine/core/Log.h"
+#include "engine/data/Fields.h"
+#include "engine/data/RecordReader.h"
 #include "game/ads/AdsManager.h"
 
 namespace parapet {
 
 namespace {
 
-using nlohmann::json;
-
-// The member `key` as a bool, into `out`; absent leaves `out` as it was.
-bool ReadBool(const json& doc, const char* key, std::string_view label, bool& out) {
-    const auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    if (!it->is_boolean()) {
-        Log::Error(label, ": field '", key, "': needs true or false");
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
-}
-
-// A count of seconds: a whole number from 0.
-bool ReadSeconds(const json& doc, const char* key, std::string_view label, int64_t& out) {
-    const auto it = doc.find(key);
-    if (it == doc.end()) return true;
-    const std::optional<int64_t> n = JsonInteger<int64_t>(*it);
-    if (!n || *n < 0) {
-        Log::Error(label, ": field '", key, "': needs a whole number of seconds ",
-                   WholeNumberRange(0, std::numeric_limits<int64_t>::max()));
-        return false;
-    }
-    out = *n;
-    return true;
-}
-
-std::optional<json> ReadObject(std::string_view text, std::string_view label,
-                               std::string_view what) {
-    std::optional<json> doc;
-    GuardJson(label, [&] { doc = ParseJsonObject(text, label, what); });
-    return doc;
+// A count of seconds is a whole number from 0; the reader has already taken any int64.
+bool CheckSeconds(int64_t seconds, const char* key, std::string_view label) {
+    if (seconds >= 0) return true;
+    Log::Error(label, ": field '", key, "': needs a whole number of seconds from 0 to ",
+               std::numeric_limits<int64_t>::max());
+    return false;
 }
 
 }  // namespace
 
+void AdsManager::ParamData::Reflect(Fields& f) {
+    f("auto_show_inter", auto_show_inter);
+    f("auto_show_inter_cd", auto_show_inter_cd);
+    f("level_show_ad", level_show_ad);
+}
+
+void AdsManager::ParamBool::Reflect(Fields& f) {
+    f("flag", flag);
+}
+
+void AdsManager::ParamLong::Reflect(Fields& f) {
+    f("val", val);
+}
+
+// `into` is always a record read before, so its seconds are never negative: a negative count
+// after reading came from the text.
 std::optional<AdsManager::ParamData> AdsManager::ReadParamData(std::string_view text,
                                                                std::string_view label,
                                                                ParamData into) {
-    const std::optional<json> doc = ReadObject(text, label, "an object of ad settings");
-    if (!doc) return std::nullopt;
-    bool ok = false;
-    GuardJson(label, [&] {
-        ok = ReadBool(*doc, "auto_show_inter", label, into.auto_show_inter);
-        ok = ReadSeconds(*doc, "auto_show_inter_cd", label, into.auto_show_inter_cd) && ok;
-        ok = ReadBool(*doc, "level_show_ad", label, into.level_show_ad) && ok;
-    });
+    bool ok = RecordReader::Read(text, label, "an object of ad settings", into);
+    ok = CheckSeconds(into.auto_show_inter_cd, "auto_show_inter_cd", label) && ok;
     if (!ok) return std::nullopt;
     return into;
 }
@@ -66,19 +51,15 @@ std::optional<AdsManager::ParamData> AdsManager::ReadParamData(std::string_view 
 std::optional<AdsManager::ParamBool> AdsManager::ReadParamBool(std::string_view text,
                                                                std::string_view label,
                                                                ParamBool into) {
-    const std::optional<json> doc = ReadObject(text, label, "an object with a 'flag'");
-    bool ok = false;
-    if (doc) GuardJson(label, [&] { ok = ReadBool(*doc, "flag", label, into.flag); });
-    if (!ok) return std::nullopt;
+    if (!RecordReader::Read(text, label, "an object with a 'flag'", into)) return std::nullopt;
     return into;
 }
 
 std::optional<AdsManager::ParamLong> AdsManager::ReadParamLong(std::string_view text,
                                                                std::string_view label,
                                                                ParamLong into) {
-    const std::optional<json> doc = ReadObject(text, label, "an object with a 'val'");
-    bool ok = false;
-    if (doc) GuardJson(label, [&] { ok = ReadSeconds(*doc, "val", label, into.val); });
+    bool ok = RecordReader::Read(text, label, "an object with a 'val'", into);
+    ok = CheckSeconds(into.val, "val", label) && ok;
     if (!ok) return std::nullopt;
     return into;
 }
