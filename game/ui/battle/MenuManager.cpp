@@ -136,11 +136,20 @@ void MenuManager::UpdateEnemyWavePercent(float currentSpawn, float maxValue) {
 }
 
 void MenuManager::ISuccess() {
+    CloseBattlePanels();
     StartCoroutine(VictoryRoutine());
 }
 
 void MenuManager::IGameOver() {
+    CloseBattlePanels();
     StartCoroutine(GameOverRoutine());
+}
+
+void MenuManager::CloseBattlePanels() {
+    // A battle can end while paused (a lost focus pauses it): the pause and help panels would
+    // stay under the victory or game-over panel and show through its dimmed backdrop.
+    ShowObject(PauseUI, false);
+    ShowObject(HelperUI, false);
 }
 
 Routine MenuManager::VictoryRoutine() {

@@ -76,6 +76,7 @@ private:
     Routine GameOverRoutine();
     Routine Loading(std::string sceneName);
     void ShowSwitchIcons();
+    void CloseBattlePanels();
     bool InBattle() const;
     // Esc: closes the top panel; the battle resumes once none is left open.
     void Back();

@@ -5,6 +5,7 @@
 #include "engine/data/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/archer/ArrowProjectile.h"
+#include "game/battle/GameManager.h"
 
 namespace parapet {
 
@@ -24,9 +25,16 @@ void Tutorial::ShowTutorial() {
 void Tutorial::CheckFireOrNot() {
     const Scene* scene = gameObject().scene();
     if (!scene) return;
-    arrows.clear();
-    scene->FindObjectsOfType(arrows);
-    if (arrows.empty()) return;
+    // A battle won or lost before the first shot needs no more instructions: they would stay
+    // over the victory or game-over panel.
+    const GameManager* gm = GameManager::Instance;
+    const bool battleOver =
+        gm && (gm->State == GameState::Success || gm->State == GameState::GameOver);
+    if (!battleOver) {
+        arrows.clear();
+        scene->FindObjectsOfType(arrows);
+        if (arrows.empty()) return;
+    }
     CancelInvoke();
     gameObject().SetActive(false);
 }

@@ -11,7 +11,7 @@ class ArrowProjectile;
 class CanvasGroup;
 
 // The first instructions of a battle: an overlay that fades in `delayShow` seconds into the
-// battle and goes away for good as soon as the first arrow is in flight.
+// battle and goes away for good as soon as the first arrow is in flight or the battle is over.
 class Tutorial final : public Component {
 public:
     float delayShow = 3.0f;

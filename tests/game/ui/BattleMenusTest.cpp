@@ -142,6 +142,34 @@ TEST_F(BattleMenusTest, LosingFocusPausesABattleOnce) {
     EXPECT_TRUE(Panel("Pause").activeSelf());
 }
 
+// A battle that ends while paused (focus lost, help open) closes the pause and help panels, so
+// only the victory or game-over panel is left on the screen.
+TEST_F(BattleMenusTest, TheEndOfABattleClosesThePauseAndHelpPanels) {
+    struct Case {
+        const char* name;
+        bool won;
+        bool help;
+    };
+    for (const Case& c :
+         {Case{"won while paused", true, false}, Case{"lost while paused", false, false},
+          Case{"won with help open", true, true}}) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(LoadScene(kMenus));
+        menu = MenuManager::Instance;
+        StepSeconds(1.1);
+        engine().SetApplicationFocus(false);
+        if (c.help) menu->OpenHelper(true);
+        if (c.won)
+            GameManager::Instance->Victory();
+        else
+            GameManager::Instance->GameOver();
+        StepSeconds(1.6);
+        EXPECT_TRUE(Panel(c.won ? "Victory" : "Fail").activeSelf());
+        for (const char* p : {"Pause", "Help", "UI"}) EXPECT_FALSE(Panel(p).activeSelf()) << p;
+        engine().SetApplicationFocus(true);
+    }
+}
+
 TEST_F(BattleMenusTest, StarsFollowTheFortressHealth) {
     struct Case {
         float healthPercent;

@@ -78,6 +78,23 @@ TEST_F(TutorialHintsTest, TheOverlayShowsUntilTheFirstArrowFlies) {
     }
 }
 
+// A battle won or lost before the first shot closes the overlay, so that it does not stay over
+// the victory or game-over panel.
+TEST_F(TutorialHintsTest, TheOverlayClosesWhenTheBattleEnds) {
+    for (bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        Load();
+        StepSeconds(3.05);
+        ASSERT_EQ(OverlayAlpha(), 1.0f);
+        if (won)
+            GameManager::Instance->Victory();
+        else
+            GameManager::Instance->GameOver();
+        StepSeconds(0.2);
+        EXPECT_FALSE(overlay->activeSelf());
+    }
+}
+
 // The swipe hint shows once the camera has stood still for more than showHelperIfCameraIdle
 // during play, and only once a battle: moving the camera hides it for the rest of the battle.
 TEST_F(TutorialHintsTest, TheSwipeHintShowsOnceWhenTheCameraIdles) {
