@@ -492,16 +492,8 @@ void Player_Archer::Stun(float time) {
     StartCoroutine(StunCo(time));
 }
 
-Routine Player_Archer::StunCo(float time) {
-    AnimSetTrigger("stun");
-    isStunning = true;
-    co_await WaitForSeconds(time);
-    isStunning = false;
-}
-
 void Player_Archer::StunManuallyOn() {
-    AnimSetTrigger("stun");
-    isStunning = true;
+    BeginStun();
 }
 
 void Player_Archer::StunManuallyOff() {
@@ -515,9 +507,7 @@ void Player_Archer::Die() {
     Enemy::Die();
     isDead = true;
     CancelInvoke();
-    std::vector<BoxCollider2D*> boxes;
-    gameObject().GetComponents(boxes);
-    for (BoxCollider2D* box : boxes) box->SetEnabled(false);
+    DisableHitBoxes();
     // 3.
     AnimSetBool("isDead", true);
     if (Random::Range(0, 2) == 1) AnimSetTrigger("die2");
@@ -531,17 +521,6 @@ void Player_Archer::Die() {
     StopAllCoroutines();
     StartCoroutine(
         DisableEnemy(AnimationHelper::getAnimationLength(anim.Get(), "Die") + kStayAfterDeath));
-}
-
-Routine Player_Archer::DisableEnemy(float delay) {
-    co_await WaitForSeconds(delay);
-    if (disableFX) {
-        if (GameObject* fx = SpawnSystemHelper::GetNextObject(disableFX.Get(), true)) {
-            const Transform* at = spawnDisableFX.Get();
-            fx->transform().SetPosition(at ? at->position() : transform().position());
-        }
-    }
-    gameObject().SetActive(false);
 }
 
 // ---- scene data -------------------------------------------------------------------------------

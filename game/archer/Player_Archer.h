@@ -127,10 +127,8 @@ public:
     Routine AutoCheckAndShoot();
     Routine CheckTarget();
     Routine ReloadingCo();
-    Routine StunCo(float time);
     Routine PushBack(Vector2 force);
     Routine Shock();
-    Routine DisableEnemy(float delay);
 
     void Reflect(Fields& f) override;
     void Operations(OperationTable& ops) override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
@@ -15,6 +16,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ObjectCloner.h"
+#include "engine/physics/BoxCollider2D.h"
 #include "engine/routine/Routine.h"
 #include "game/archer/CheckTargetHelper.h"
 #include "game/audio/SoundManager.h"
@@ -485,6 +487,34 @@ void Enemy::Reflect(Fields& f) {
 
 void Enemy::Operations(OperationTable& ops) {
     ops.Add("FinishSpawning", [this] { FinishSpawning(); });
+}
+
+void Enemy::BeginStun() {
+    AnimSetTrigger("stun");
+    isStunning = true;
+}
+
+Routine Enemy::StunCo(float time) {
+    BeginStun();
+    co_await WaitForSeconds(time);
+    isStunning = false;
+}
+
+void Enemy::DisableHitBoxes() {
+    std::vector<BoxCollider2D*> boxes;
+    gameObject().GetComponents(boxes);
+    for (BoxCollider2D* box : boxes) box->SetEnabled(false);
+}
+
+Routine Enemy::DisableEnemy(float delay) {
+    co_await WaitForSeconds(delay);
+    if (disableFX) {
+        if (GameObject* fx = SpawnSystemHelper::GetNextObject(disableFX.Get(), true)) {
+            const Transform* at = spawnDisableFX.Get();
+            fx->transform().SetPosition(at ? at->position() : transform().position());
+        }
+    }
+    gameObject().SetActive(false);
 }
 
 }  // namespace parapet

@@ -158,6 +158,13 @@ protected:
     float damageBurningPerFrame = 0.0f;
     float damageShockingPerFrame = 0.0f;
 
+    // Steps the walking enemy and the archer share in their stun and death.
+    void BeginStun();  // the "stun" look and isStunning
+    Routine StunCo(float time);
+    void DisableHitBoxes();  // arrows, attacks and target finders no longer meet the body
+    // After `delay`, the switch-off effect at its marker (or the body), then the body off.
+    Routine DisableEnemy(float delay);
+
 private:
     // Shows a damage or poison number over the body, in red.
     void ShowDamageNumber(int amount);

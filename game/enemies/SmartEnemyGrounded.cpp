@@ -255,16 +255,8 @@ void SmartEnemyGrounded::Stun(float time) {
     StartCoroutine(StunCo(time));
 }
 
-Routine SmartEnemyGrounded::StunCo(float time) {
-    AnimSetTrigger("stun");
-    isStunning = true;
-    co_await WaitForSeconds(time);
-    isStunning = false;
-}
-
 void SmartEnemyGrounded::StunManuallyOn() {
-    AnimSetTrigger("stun");
-    isStunning = true;
+    BeginStun();
 }
 
 void SmartEnemyGrounded::StunManuallyOff() {
@@ -280,9 +272,7 @@ void SmartEnemyGrounded::Die() {
     isDead = true;
     CancelInvoke();
     // 4. Arrows, attacks and target finders no longer meet the body.
-    std::vector<BoxCollider2D*> boxes;
-    gameObject().GetComponents(boxes);
-    for (BoxCollider2D* box : boxes) box->SetEnabled(false);
+    DisableHitBoxes();
     // 5.
     if (SpawnItemHelper* items = spawnItem.Get(); items && items->spawnWhenDie) items->Spawn();
     // 6.
@@ -298,17 +288,6 @@ void SmartEnemyGrounded::Die() {
     StopAllCoroutines();
     StartCoroutine(
         DisableEnemy(AnimationHelper::getAnimationLength(anim.Get(), "Die") + kStayAfterDeath));
-}
-
-Routine SmartEnemyGrounded::DisableEnemy(float delay) {
-    co_await WaitForSeconds(delay);
-    if (disableFX) {
-        if (GameObject* fx = SpawnSystemHelper::GetNextObject(disableFX.Get(), true)) {
-            const Transform* at = spawnDisableFX.Get();
-            fx->transform().SetPosition(at ? at->position() : transform().position());
-        }
-    }
-    gameObject().SetActive(false);
 }
 
 void SmartEnemyGrounded::AnimMeleeAttackStart() {

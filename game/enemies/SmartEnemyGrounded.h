@@ -57,9 +57,7 @@ public:
     void AnimShoot();
     void AnimCallMinion();
 
-    Routine StunCo(float time);
     Routine PushBack(Vector2 force);
-    Routine DisableEnemy(float delay);
 
     Vector2 direction() const { return _direction; }
     bool attackCheckAllowed() const { return allowCheckAttack; }
