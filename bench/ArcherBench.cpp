@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -42,11 +43,7 @@ public:
 class Range {
 public:
     Range(int archers, int enemies) {
-        Log::SetStderrEnabled(false);
-        EngineConfig config;
-        config.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
-        engine = std::make_unique<Engine>(std::move(config));
-        RegisterGameComponents(engine->components());
+        engine = StartShippedEngine(true);
         Scene& scene = SceneManager::GetActiveScene();
         auto* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
         manager->layerEnemy = LayerMask::GetMask({"Enemy"});

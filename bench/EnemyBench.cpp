@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -83,11 +84,7 @@ private:
 class Road {
 public:
     explicit Road(int count) {
-        Log::SetStderrEnabled(false);
-        EngineConfig config;
-        config.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
-        engine = std::make_unique<Engine>(std::move(config));
-        RegisterGameComponents(engine->components());
+        engine = StartShippedEngine(true);
         Scene& scene = SceneManager::GetActiveScene();
         GameObject* manager = scene.CreateGameObject("GameManager");
         manager->AddComponent<GameManager>()->State = GameState::Playing;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -30,10 +31,7 @@ namespace {
 class PhysicsScene {
 public:
     PhysicsScene() {
-        Log::SetStderrEnabled(false);
-        EngineConfig config;
-        config.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
-        engine = std::make_unique<Engine>(std::move(config));
+        engine = StartShippedEngine(false);
         ground = LayerMask::NameToLayer("Ground");
         enemy = LayerMask::NameToLayer("Enemy");
         player = LayerMask::NameToLayer("Player");

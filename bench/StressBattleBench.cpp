@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
@@ -86,12 +87,8 @@ struct Counts {
 class Battle {
 public:
     explicit Battle(Counts counts) : counts(counts), rng(23) {
-        Log::SetStderrEnabled(false);
         east = kRoadWest + std::max(40.0f, counts.enemies * 0.25f);
-        EngineConfig config;
-        config.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
-        engine = std::make_unique<Engine>(std::move(config));
-        RegisterGameComponents(engine->components());
+        engine = StartShippedEngine(true);
         Scene& scene = SceneManager::GetActiveScene();
         auto* manager = scene.CreateGameObject("GameManager")->AddComponent<GameManager>();
         manager->layerEnemy = LayerMask::GetMask({"Enemy"});
