@@ -9,6 +9,7 @@
 
 #include "engine/core/RunState.h"
 #include "engine/ui/FontLibrary.h"
+#include "engine/ui/LineBreaker.h"
 #include "engine/ui/UiPainter.h"
 
 namespace parapet {
@@ -107,16 +108,27 @@ SurfacePtr RenderRun(std::string_view role, const std::string& text, int px, Col
     TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                   : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
                                                 : TTF_WRAPPED_ALIGN_RIGHT);
-    auto render = [&](Color c) {
+    // Lines are broken here, by the rules of the text's script; the library's own wrapping
+    // would start a Chinese line with a full stop. The outline pass gets the wider glyphs' room
+    // so it keeps the same lines.
+    const std::string lines =
+        wrapWidth > 0 ? LineBreaker::Break(text, wrapWidth,
+                                           [font](const std::string& piece) {
+                                               int w = 0, h = 0;
+                                               TTF_SizeUTF8(font, piece.c_str(), &w, &h);
+                                               return w;
+                                           })
+                      : std::string();
+    auto render = [&](Color c, int room) {
         return SurfacePtr(wrapWidth > 0
-                              ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), ToSdl(c),
-                                                               static_cast<Uint32>(wrapWidth))
+                              ? TTF_RenderUTF8_Blended_Wrapped(font, lines.c_str(), ToSdl(c),
+                                                               static_cast<Uint32>(room))
                               : TTF_RenderUTF8_Blended(font, text.c_str(), ToSdl(c)));
     };
-    SurfacePtr fill = render(color);
+    SurfacePtr fill = render(color, wrapWidth);
     if (!fill || outlinePx <= 0) return fill;
     TTF_SetFontOutline(font, outlinePx);
-    SurfacePtr back = render(outlineColor);
+    SurfacePtr back = render(outlineColor, wrapWidth + 2 * outlinePx);
     TTF_SetFontOutline(font, 0);
     if (!back) return fill;
     SDL_Rect at{outlinePx, outlinePx, fill->w, fill->h};
