@@ -21,6 +21,7 @@
 #include "game/battle/LevelEnemyManager.h"
 #include "game/battle/TheFortrest.h"
 #include "game/progress/GlobalValue.h"
+#include "game/sim/SimulatorCommand.h"
 
 using namespace parapet;
 
@@ -104,6 +105,9 @@ void PrintReport(Application& app) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The balance simulator has options of its own.
+    if (SimulatorCommand::Requested(argc, argv))
+        return SimulatorCommand::Run(argc, argv, std::string(PARAPET_SOURCE_DIR) + "/content");
     AppOptions opts;
     opts.contentRoot = std::string(PARAPET_SOURCE_DIR) + "/content";
     bool report = false;

@@ -1,0 +1,10 @@
+#include "game/sim/GreedyStrategy.h"
+
+namespace parapet {
+
+void GreedyStrategy::Decide() {
+    if (DismissHint()) return;
+    BuySlot();
+}
+
+}  // namespace parapet
