@@ -31,6 +31,8 @@ public:
 
     void Add(SpriteRenderer* renderer);
     void Remove(SpriteRenderer* renderer);
+    // A registered renderer's picture, tint, order or offset changed.
+    void MarkChanged(SpriteRenderer*) {}
     size_t registered() const { return entries.size() - removed; }
     // Entries held, removed ones included until the next Compact.
     size_t slots() const { return entries.size(); }

@@ -38,6 +38,40 @@ void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     ownsMaterial = false;
 }
 
+void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
+    sprite = std::move(s);
+    Changed();
+}
+
+void SpriteRenderer::SetColor(Color c) {
+    color = c;
+    Changed();
+}
+
+void SpriteRenderer::SetMainTextureOffset(Vector2 offset) {
+    mainTextureOffset = offset;
+    Changed();
+}
+
+void SpriteRenderer::SetSortingOrder(int order) {
+    sortingOrder = order;
+    Changed();
+}
+
+void SpriteRenderer::SetFlipX(bool on) {
+    flipX = on;
+    Changed();
+}
+
+void SpriteRenderer::SetFlipY(bool on) {
+    flipY = on;
+    Changed();
+}
+
+void SpriteRenderer::Changed() {
+    if (registeredWith) registeredWith->spritePass().MarkChanged(this);
+}
+
 SpriteRenderer::~SpriteRenderer() {
     if (registeredWith) registeredWith->spritePass().Remove(this);
 }

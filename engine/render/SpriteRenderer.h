@@ -33,6 +33,15 @@ public:
     bool flipX = false;
     bool flipY = false;
 
+    // Changes made through these are drawn from the next frame on; the sprite pass keeps what
+    // it made of the renderer until one of them (or the transform) says otherwise.
+    void SetSprite(std::shared_ptr<Sprite> s);
+    void SetColor(Color c);
+    void SetMainTextureOffset(Vector2 offset);
+    void SetSortingOrder(int order);
+    void SetFlipX(bool on);
+    void SetFlipY(bool on);
+
     void Reflect(Fields& f) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -68,6 +77,8 @@ public:
 private:
     friend class SpritePass;
     void ResolveLayer() const;
+    // Tells the sprite pass this renderer's picture, tint, order or offset changed.
+    void Changed();
 
     // What the sprite pass makes of this renderer, kept while what it comes from stays: the
     // picture's corner and edges and its box in world space (for a transform stamp, a sprite
