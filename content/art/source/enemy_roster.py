@@ -1,4 +1,5 @@
 """The roster: each kind's figure, tuning and components, and the enemy projectiles."""
+import copy
 import os
 import enemy_art as EA
 from enemies import Figure, obj, sr, ROOT
@@ -16,6 +17,54 @@ TUNING = {
     'shaman':      dict(health=160, walkSpeed=0.4, damage=15, rate=3.0, coins=(15, 23), exp=(14, 19)),
     'boss':        dict(health=1500, walkSpeed=0.3, damage=80, rate=2.2, coins=(80, 121), exp=(60, 81)),
 }
+
+# The later worlds' own kinds: an existing figure, rig and clips under a new palette, with its own
+# tuning and a changed attack. Each entry: key (the base kind first), base figure, prefab, title,
+# colour swaps (base colour -> new), walk period (kept in step with the new speed) and tuning.
+TAN = {'#8f6bb3': '#c99a5b', '#71528f': '#a87c43', '#5a4073': '#8a6333', '#a585c7': '#dcb073',
+       '#7bab4a': '#c99a5b', '#5d8a36': '#a87c43', '#4b7229': '#8a6333', '#8fc05c': '#dcb073'}
+BRONZE = {'#7bab4a': '#b07a45', '#5d8a36': '#8f5f32', '#4b7229': '#6f4824', '#8fc05c': '#c99463'}
+PALE = {'#8f6bb3': '#8fa9c9', '#71528f': '#6f89ab', '#5a4073': '#566e8f', '#a585c7': '#a9c0dc',
+        '#7bab4a': '#8fa9c9', '#5d8a36': '#6f89ab', '#4b7229': '#566e8f', '#8fc05c': '#a9c0dc'}
+VARIANTS = [
+    # Burning Sands
+    ('runner_dune', 'runner', 'EnemyDuneRunner', 'dune runner',
+     dict(TAN, **{'#3d3550': '#e3c58a', '#2e2840': '#c4a369', '#e0443e': '#3a8f8a', '#b3302b': '#2b6d69'}), 0.36,
+     dict(health=85, walkSpeed=1.3, damage=16, rate=0.6, coins=(7, 12), exp=(7, 10))),
+    ('thrower_sand', 'thrower', 'EnemySandThrower', 'sand javelineer',
+     dict(BRONZE, **{'#c9a66b': '#f1e6cc', '#a8864f': '#d3c3a0', '#e0443e': '#ffcf3f', '#b3302b': '#d9a520',
+                     '#2b6a8a': '#3a8f8a'}), None,
+     dict(health=120, walkSpeed=0.5, damage=22, rate=2.8, coins=(10, 16), exp=(10, 13), multiShoot=2)),
+    ('bomber_fire', 'bomber', 'EnemyFireBomber', 'fire bomber',
+     dict(TAN, **{'#3b3546': '#b3302b', '#6e6680': '#e0443e', '#26212e': '#7a2420'}), None,
+     dict(health=130, walkSpeed=0.45, damage=65, rate=2.6, coins=(10, 16), exp=(10, 14))),
+    # Frozen Night
+    ('burrower_ghoul', 'burrower', 'EnemyGhoul', 'ghoul digger',
+     dict(PALE, **{'#5a6f8a': '#2f3550', '#46586e': '#232840', '#ffcf3f': '#3d4654', '#d9a520': '#2a313b',
+                   '#fff36b': '#7fe3ff', '#ffb347': '#7fe3ff'}), 0.4,
+     dict(health=170, walkSpeed=0.75, damage=30, rate=1.0, coins=(10, 16), exp=(9, 12))),
+    ('brute_iron', 'brute', 'EnemyIronBrute', 'iron brute',
+     {'#6f9a45': '#7a6a9a', '#557a33': '#5f5180', '#415f26': '#4a3f66', '#82b055': '#8f80ad',
+      '#6f7780': '#3d4654', '#4f565e': '#2a313b', '#9aa2ab': '#56606e', '#e0443e': '#7fe3ff', '#b3302b': '#4fb8d8'}, None,
+     dict(health=700, walkSpeed=0.35, damage=55, rate=2.0, coins=(22, 34), exp=(18, 25), maxTargets=2, resistPoison=45)),
+    ('shaman_frost', 'shaman', 'EnemyFrostShaman', 'frost shaman',
+     dict(PALE, **{'#8ee04a': '#7fe3ff', '#3a5a1a': '#1f4a66', '#4d3b2a': '#2f3550', '#3a2c1f': '#232840'}), None,
+     dict(health=230, walkSpeed=0.4, damage=20, rate=2.6, coins=(20, 30), exp=(18, 25), minion='EnemyRunner',
+          minionMax=4, callDelay=(4, 7))),
+]
+
+
+def recolored(art_fn, swaps):
+    """The same pictures with some colours swapped (shapes, joints and outlines unchanged)."""
+    def make():
+        out = {}
+        for part, a in art_fn().items():
+            b = copy.copy(a)
+            b.items = [(kind, g, swaps.get(color, color) if isinstance(color, str) else color, width, op, sil)
+                       for kind, g, color, width, op, sil in a.items]
+            out[part] = b
+        return out
+    return make
 
 
 def figures():
@@ -41,12 +90,20 @@ def figures():
         name = 'EnemyBoss' if look == 'meadow' else 'EnemyBoss' + look.capitalize()
         F.append(Figure('boss_' + look, name, (lambda l=look: EA.boss(l)), 3.0, 'warchief (%s)' % look, stride=16,
                         walk_period=2.2, bob=0.006, sway=1.0, arm_swing=8, breath=0.6, recoil=0.35, width=0.42))
+    base = {f.key: f for f in F}
+    for key, of, prefab, title, swaps, walk_period, _ in VARIANTS:
+        v = copy.copy(base[of])
+        v.key, v.prefab, v.title, v.art = key, prefab, title, recolored(base[of].art, swaps)
+        if walk_period:
+            v.walk_period = walk_period
+        F.append(v)
+    variant_tuning = {v[0]: v[6] for v in VARIANTS}
     bands = {'boss': 10, 'brute': 30, 'shaman': 50, 'bomber': 70, 'thrower': 90, 'paratrooper': 110,
              'burrower': 130, 'grunt': 150, 'runner': 170}   # big kinds behind, quick ones in front
     for f in F:
         f.band = bands[f.key.split('_')[0]]
         k = f.k
-        f.tuning = TUNING[f.key.split('_')[0]]
+        f.tuning = variant_tuning.get(f.key) or TUNING[f.key.split('_')[0]]
         f.points = {'CheckPoint': (-0.1 * k, 0.45 * k), 'AttackPoint': (-0.3 * k, 0.4 * k)}
         if f.attack_style in ('spear', 'cast', 'bomb'):
             f.points['FirePoint'] = (-0.3 * k, 0.62 * k)
@@ -83,6 +140,8 @@ def enemy_fields(f, attack_type):
     }
     if kind == 'brute':
         e['resistPoisonPercent'] = 30
+    if 'resistPoison' in t:
+        e['resistPoisonPercent'] = t['resistPoison']
     if kind == 'boss':
         e['resistPoisonPercent'] = 40
         e['canBeFreeze'] = True
@@ -121,7 +180,7 @@ def components(f):
           'detectDistance': {'MELEE': 1.2 * max(1, k * 0.6), 'RANGE': 5.5, 'THROW': 5.0}[attack] if kind != 'shaman' else 7.0}]
     if attack == 'MELEE':
         c.append({'type': 'EnemyMeleeAttack', 'targetLayer': ['Fortress', 'Player'], 'checkPoint': {'ref': name + '/AttackPoint'},
-                  'maxTargetPerHit': 3 if kind == 'boss' else 1, 'radiusCheck': round(0.32 * k, 3), 'dealDamage': t['damage'],
+                  'maxTargetPerHit': 3 if kind == 'boss' else t.get('maxTargets', 1), 'radiusCheck': round(0.32 * k, 3), 'dealDamage': t['damage'],
                   'criticalPercent': 10, 'meleeRate': t['rate'],
                   'MeleeObj': {'ref': name + '/Body/ArmFront/Weapon'} if f.has_weapon and not f.shield else (
                       {'ref': name + '/Body/ArmBack/WeaponBack'} if f.has_weapon_back else None),
@@ -131,7 +190,7 @@ def components(f):
                   'aimTarget': False, 'firePoint': {'ref': name + '/FirePoint'}, 'soundShoot': 'enemy_%s_attack' % kind,
                   'soundShootVolume': 0.6, 'shootingPoint': {'ref': name + '/FirePoint'}, 'damage': t['damage'],
                   'detectDistance': 5.0, 'bullet': {'prefab': 'enemies/EnemySpear' if kind == 'thrower' else 'enemies/EnemyCurse'},
-                  'shootingRate': t['rate'], 'multiShoot': 1, 'multiShootRate': 0.2,
+                  'shootingRate': t['rate'], 'multiShoot': t.get('multiShoot', 1), 'multiShootRate': 0.2,
                   'GunObj': {'ref': name + '/Body/ArmFront/Weapon'} if kind == 'thrower' else None})
     else:
         c.append({'type': 'EnemyThrowAttack', 'angleThrow': 45, 'throwForceMin': 290, 'throwForceMax': 320, 'addTorque': 60,
@@ -140,8 +199,10 @@ def components(f):
                   'targetPlayer': ['Fortress'], 'onlyAttackTheFortrest': True, 'checkPoint': {'ref': name + '/CheckPoint'},
                   'radiusDetectPlayer': 4.6})
     if f.summon:
-        c.append({'type': 'EnemyCallMinion', 'minion': {'prefab': 'enemies/EnemyGrunt'}, 'layerAsGround': ['Ground'],
-                  'delayCallMin': 5, 'delayCallMax': 9, 'distanceMin': 0.8, 'distanceMax': 1.8, 'numberMinionMax': 3})
+        call = t.get('callDelay', (5, 9))
+        c.append({'type': 'EnemyCallMinion', 'minion': {'prefab': 'enemies/' + t.get('minion', 'EnemyGrunt')}, 'layerAsGround': ['Ground'],
+                  'delayCallMin': call[0], 'delayCallMax': call[1], 'distanceMin': 0.8, 'distanceMax': 1.8,
+                  'numberMinionMax': t.get('minionMax', 3)})
     c.append({'type': 'GiveCoinWhenDie', 'coinGiveMin': t['coins'][0], 'coinGiveMax': t['coins'][1]})
     c.append({'type': 'GiveExpWhenDie', 'expMin': t['exp'][0], 'expMax': t['exp'][1]})
     return c
@@ -157,6 +218,12 @@ NOTES = {
     'paratrooper': 'the paratrooper: drifts down under a canopy (create it about 4 units above the ground), then walks',
     'shaman': 'the shaman: hangs back, throws curses (EnemyCurse) and summons grunts',
     'boss': 'the warchief: boss of the last level of a world, big cleaver, not knocked back',
+    'runner_dune': 'the dune runner (Burning Sands): a runner in sand wraps, quicker and tougher',
+    'thrower_sand': 'the sand javelineer (Burning Sands): a spear thrower in a white robe, two javelins a throw',
+    'bomber_fire': 'the fire bomber (Burning Sands): a bomber with a red fire pot, heavier bombs, thrown sooner',
+    'burrower_ghoul': 'the ghoul digger (Frozen Night): a pale burrower with an iron helmet and a frost lamp, quick and tough',
+    'brute_iron': 'the iron brute (Frozen Night): a shield brute in black iron, hits two at a blow',
+    'shaman_frost': 'the frost shaman (Frozen Night): a pale shaman with a frost-lit staff, summons runners',
 }
 
 
@@ -177,7 +244,7 @@ def prefabs(figs, rig):
     out = []
     for f in figs:
         kind = f.key.split('_')[0]
-        note = NOTES[kind]
+        note = NOTES.get(f.key, NOTES[kind])
         if kind == 'boss':
             note += '; %s look' % f.key.split('_')[1]
         tree = obj(f.prefab, (0, 0), components(f), rig(f))

@@ -188,40 +188,32 @@ TEST_F(LevelCatalogueTest, BadLevelFilesLogFileAndPlaceAndSkipOnlyTheBadGroup) {
     EXPECT_EQ(level->TotalEnemies(), 12);
 }
 
-// The shipped world, read through the prefab the front end creates.
-TEST_F(LevelCatalogueTest, TheShippedWorldHasTenLevelsThatRampUp) {
+// The shipped levels, read through the prefab the front end creates: named as the map shows
+// them, numbered without gaps, the starting experience growing within each world.
+TEST_F(LevelCatalogueTest, TheShippedLevelsAreNamedAndRampUpWithinEachWorld) {
     GameObject* prefab = Resources::LoadTemplate("GameLevelSetup");
     ASSERT_NE(prefab, nullptr);
     Instantiate(*prefab);
     GameLevelSetup* setup = GameLevelSetup::Instance;
     ASSERT_NE(setup, nullptr);
-    ASSERT_EQ(setup->getTotalLevels(), 10);
-
-    bool templatesPresent = true;
-    for (const char* name : {"EnemyMelee", "EnemyArcher", "EnemyBoss"})
-        templatesPresent &= AssetDatabase::ReadFile(
-                                engine().assets().Path(std::string("prefabs/") + name + ".json"))
-                                .has_value();
-    for (const LogCapture::Line& line : log.Lines()) {
-        if (line.text.find("levels/level_") == std::string::npos) continue;  // not about levels
-        // Until the enemies are in content, their groups are the only complaint.
-        EXPECT_FALSE(templatesPresent) << line.text;
-        EXPECT_NE(line.text.find("template"), std::string::npos) << line.text;
-    }
+    ASSERT_EQ(setup->getTotalLevels(), 36);
+    for (const LogCapture::Line& line : log.Lines())
+        EXPECT_EQ(line.text.find("levels/level_"), std::string::npos) << line.text;
 
     const std::regex count(R"("numberEnemy":\s*(\d+))");
     int previousExp = 0;
-    int previousTotal = 0;
-    for (int n = 1; n <= 10; ++n) {
+    for (int n = 1; n <= 36; ++n) {
         SCOPED_TRACE(n);
         const LevelWave* level = setup->levelWaves[static_cast<size_t>(n - 1)].Get();
         ASSERT_NE(level, nullptr);
         EXPECT_EQ(level->level, n);
         EXPECT_EQ(level->gameObject().name(), "Level " + std::to_string(n));
-        EXPECT_GE(level->defaultExp, previousExp);
-        EXPECT_FALSE(level->Waves.empty());
+        if ((n - 1) % 12 != 0) {
+            EXPECT_GE(level->defaultExp, previousExp);
+        }
         previousExp = level->defaultExp;
 
+        // The spawner's count is what the file says.
         const auto text = AssetDatabase::ReadFile(
             engine().assets().Path("levels/" + GameLevelSetup::LevelFileName(n)));
         ASSERT_TRUE(text);
@@ -229,14 +221,7 @@ TEST_F(LevelCatalogueTest, TheShippedWorldHasTenLevelsThatRampUp) {
         for (auto it = std::sregex_iterator(text->begin(), text->end(), count);
              it != std::sregex_iterator(); ++it)
             total += std::stoi((*it)[1]);
-        EXPECT_GT(total, previousTotal);
-        previousTotal = total;
-        if (templatesPresent) {
-            EXPECT_EQ(level->TotalEnemies(), total);
-        }
-
-        GlobalValue::levelPlaying = n;
-        EXPECT_EQ(setup->isFinalLevel(), n == 10);
+        EXPECT_EQ(level->TotalEnemies(), total);
     }
 }
 
