@@ -13,10 +13,14 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputRecord.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplaySession.h"
 #include "game/GameComponents.h"
 #include "game/ads/AdsManager.h"
+#include "game/battle/BattleJournal.h"
+#include "game/battle/BattleStateHash.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelEnemyManager.h"
 #include "game/battle/TheFortrest.h"
@@ -46,6 +50,9 @@ void PrintUsage() {
         "  --screenshot FILE@S   write what the player sees at S seconds as PNG (repeatable)\n"
         "  --log FILE            also write the log to FILE\n"
         "  --dev                 developer shortcuts (they erase saved progress)\n"
+        "  --record FILE         write the battle's input, frame by frame, to FILE\n"
+        "  --replay FILE         play a recorded battle back (headless or in a window)\n"
+        "  --resume              resume a battle that was cut off, as the home menu offers\n"
         "  --test-ads            ads in test mode: drawn by the game, no ad network\n"
         "  --help                this text");
 }
@@ -98,6 +105,8 @@ void PrintReport(Application& app) {
     if (const TheFortrest* wall = SceneManager::GetActiveScene().FindObjectOfType<TheFortrest>())
         std::printf(", \"fortress\": {\"currentHealth\": %.1f, \"maxHealth\": %.1f}",
                     static_cast<double>(wall->currentHealth), static_cast<double>(wall->maxHealth));
+    std::printf(", \"stateHash\": \"%s\"",
+                BattleStateHash::Hex(BattleStateHash::OfActiveScene()).c_str());
     std::printf("}\n");
     (void)e;
 }
@@ -208,6 +217,12 @@ int main(int argc, char** argv) {
                 return 2;
             }
             opts.screenshots.push_back({v.substr(0, at), when});
+        } else if (a == "--record") {
+            opts.recordFile = value("a file path");
+        } else if (a == "--replay") {
+            opts.replayFile = value("a file path");
+        } else if (a == "--resume") {
+            opts.resume = true;
         } else if (a == "--dev") {
             opts.developer = true;
         } else if (a == "--test-ads") {
@@ -224,8 +239,23 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<LogFileSink> logFile;
     if (!logPath.empty()) logFile = std::make_unique<LogFileSink>(logPath);
+    opts.buildId = PARAPET_BUILD_ID;
+    if (!opts.replayFile.empty()) {
+        // The window opens at the recorded size, so every recorded touch lands where it did.
+        InputRecord record;
+        std::string error;
+        if (!record.ReadFile(opts.replayFile, error)) {
+            std::fprintf(stderr, "parapet: %s\n", error.c_str());
+            return 2;
+        }
+        opts.width = record.width;
+        opts.height = record.height;
+    }
     Application app(opts);
-    const int code = app.Run([](Engine& engine) { RegisterGameComponents(engine.components()); });
+    const int code = app.Run([&app](Engine& engine) {
+        RegisterGameComponents(engine.components());
+        if (ReplaySession* session = app.replay()) BattleJournal::Install(*session);
+    });
     if (report && app.engine()) PrintReport(app);
     return code;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace parapet {
@@ -20,6 +21,11 @@ public:
     // 32 random bits to [0, 1], both ends included.
     static float UnitInclusive(uint32_t bits);
     int NextRange(int min, int max);
+    // The generator's whole state: a battle's record keeps it so a replay draws the same numbers.
+    std::array<uint32_t, 4> State() const { return {s[0], s[1], s[2], s[3]}; }
+    void SetState(const std::array<uint32_t, 4>& state) {
+        for (int i = 0; i < 4; ++i) s[i] = state[static_cast<std::size_t>(i)];
+    }
 
 private:
     uint32_t s[4];

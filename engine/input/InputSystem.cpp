@@ -33,6 +33,8 @@ void InputSystem::BeginFrame(double now) {
         queued.push_back(entry.event);
     }
     applying.swap(queued);
+    if (onNewEvent)
+        for (const InputEvent& e : applying) onNewEvent(e);
     for (const InputEvent& e : applying) Apply(e);
     applying.clear();
 }

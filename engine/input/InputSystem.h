@@ -50,6 +50,10 @@ public:
     std::function<Vector2(Vector2)> worldToScreen;
     // Design pixels (top-left origin) to screen pixels (bottom-left origin).
     Vector2 screenSize{1280, 720};
+    // Sees each new event of a frame (the player's or a script's, in screen pixels) just before
+    // it applies: a record of the battle keeps them. The halves of taps that wait a frame are not
+    // new events.
+    std::function<void(const InputEvent&)> onNewEvent;
 
     void BeginFrame(double unscaledSeconds);
 

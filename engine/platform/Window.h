@@ -19,7 +19,10 @@ public:
     bool Open();
     void Close();
 
-    bool headless() const { return isHeadless; }
+    // A suspended window draws as a headless run does, only the frames it writes as screenshots,
+    // and shows nothing new: a resumed battle plays its record again at full speed behind it.
+    bool headless() const { return isHeadless || suspended; }
+    void SuspendDrawing(bool suspend) { suspended = suspend; }
     // The size in window coordinates (not pixels: they differ on high-density screens).
     void Size(int& width, int& height) const;
     // The SDL_Renderer, and the SDL_Window (an SDL_Surface when headless); opaque to the game.
@@ -30,6 +33,7 @@ private:
     static inline Window* current = nullptr;
     Window* previous = nullptr;
     bool isHeadless;
+    bool suspended = false;
     int width;
     int height;
     void* window = nullptr;

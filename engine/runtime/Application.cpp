@@ -18,6 +18,7 @@
 #include "engine/platform/SqliteKeyValueStore.h"
 #include "engine/render/RenderModule.h"
 #include "engine/runtime/Engine.h"
+#include "engine/runtime/ReplaySession.h"
 
 namespace parapet {
 
@@ -78,6 +79,7 @@ Application::Application(AppOptions options)
 }
 
 Application::~Application() {
+    if (session) session->Finish();
     eng.reset();
     win.Close();
     if (currentApp == this) currentApp = nullptr;
@@ -94,8 +96,17 @@ std::string Application::DefaultSavePath() {
     return path;
 }
 
-void Application::PumpEvents() {
+std::string Application::JournalPath(const std::string& savePath) {
+    return savePath + ".journal";
+}
+
+void Application::PumpEvents(bool playerInput) {
     InputSystem& input = eng->input();
+    auto focus = [&](bool focused) {
+        if (!playerInput || eng->hasFocus() == focused) return;
+        eng->SetApplicationFocus(focused);
+        if (session) session->FocusChanged(focused);
+    };
     SDL_Event e;
     int w = 0, h = 0;
     win.Size(w, h);
@@ -109,37 +120,39 @@ void Application::PumpEvents() {
                 eng->quitRequested = true;
                 break;
             case SDL_MOUSEBUTTONDOWN:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (playerInput && e.button.button == SDL_BUTTON_LEFT)
                     input.Queue({InputEvent::Type::PointerDown, toScreen(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEBUTTONUP:
-                if (e.button.button == SDL_BUTTON_LEFT)
+                if (playerInput && e.button.button == SDL_BUTTON_LEFT)
                     input.Queue({InputEvent::Type::PointerUp, toScreen(e.button.x, e.button.y)});
                 break;
             case SDL_MOUSEMOTION:
-                input.Queue({InputEvent::Type::PointerMove, toScreen(e.motion.x, e.motion.y)});
+                if (playerInput)
+                    input.Queue({InputEvent::Type::PointerMove, toScreen(e.motion.x, e.motion.y)});
                 break;
             case SDL_KEYDOWN:
-                if (!e.key.repeat)
+                if (playerInput && !e.key.repeat)
                     input.Queue(
                         {InputEvent::Type::KeyDown, {}, FromScancode(e.key.keysym.scancode)});
                 break;
             case SDL_KEYUP:
-                input.Queue({InputEvent::Type::KeyUp, {}, FromScancode(e.key.keysym.scancode)});
+                if (playerInput)
+                    input.Queue({InputEvent::Type::KeyUp, {}, FromScancode(e.key.keysym.scancode)});
                 break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                     e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                    eng->SetApplicationFocus(false);
+                    focus(false);
                 else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
                          e.window.event == SDL_WINDOWEVENT_RESTORED)
-                    eng->SetApplicationFocus(true);
+                    focus(true);
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
-                eng->SetApplicationFocus(false);
+                focus(false);
                 break;
             case SDL_APP_DIDENTERFOREGROUND:
-                eng->SetApplicationFocus(true);
+                focus(true);
                 break;
             default:
                 break;
@@ -157,13 +170,17 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     config.seed = opts.seed;
     config.headless = opts.headless;
     config.developer = opts.developer;
-    if (opts.headless && opts.savePath.empty()) {
-        // Tours and tests must not change the player's real progress: memory unless asked.
+    const bool replaying = !opts.replayFile.empty();
+    std::string journal;
+    if ((opts.headless || replaying) && opts.savePath.empty()) {
+        // Tours, tests and replays must not change the player's real progress: memory unless
+        // asked.
         config.store = std::make_unique<MemoryKeyValueStore>();
         Log::Info("Headless run without --save: progress is kept in memory only");
     } else {
-        config.store =
-            SqliteKeyValueStore::Open(opts.savePath.empty() ? DefaultSavePath() : opts.savePath);
+        const std::string save = opts.savePath.empty() ? DefaultSavePath() : opts.savePath;
+        config.store = SqliteKeyValueStore::Open(save);
+        if (!replaying) journal = JournalPath(save);
     }
     if (!config.store) return 1;  // the save belongs to another running copy (logged)
     if (opts.headless)
@@ -172,6 +189,22 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
         config.audio = MixerAudioBackend::Open();
     eng = std::make_unique<Engine>(std::move(config));
     if (!opts.language.empty()) eng->platform().ForceLanguage(opts.language);
+    ReplaySession::Settings replaySettings;
+    replaySettings.recordPath = opts.recordFile;
+    replaySettings.replayPath = opts.replayFile;
+    replaySettings.journalPath = journal;
+    replaySettings.battleScene = opts.battleScene;
+    replaySettings.build = opts.buildId;
+    replaySettings.seed = opts.seed;
+    session = std::make_unique<ReplaySession>(std::move(replaySettings));
+    session->Attach(*eng);
+    if (replaying) {
+        std::string error;
+        if (!session->LoadReplay(error)) {
+            Log::Error(error);
+            return 2;
+        }
+    }
 
     // Screenshots are the render module's to take when the clock reaches them.
     if (RenderModule* render = eng->GetModule<RenderModule>())
@@ -185,7 +218,9 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
         }
     }
     double scriptEnd = -1.0;  // time of the script's last event
-    if (!opts.inputFile.empty()) {
+    if (replaying && !opts.inputFile.empty()) {
+        Log::Warning("--input is left out: the replay brings its own input");
+    } else if (!opts.inputFile.empty()) {
         auto text = AssetDatabase::ReadFile(opts.inputFile);
         InputScript script;
         if (!text) {
@@ -200,14 +235,21 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
 
     std::string first = opts.scene;
     if (first.empty() && !eng->project().scenes.empty()) first = eng->project().scenes.front();
-    if (first.empty() || !eng->scenes().LoadNow(first)) {
-        Log::Error("No first scene to start with ('", first, "')");
-        return 1;
+    if (replaying) {
+        if (!session->StartReplay()) return 2;
+    } else if (opts.resume && session->HasInterrupted()) {
+        session->ResumeInterrupted();  // the loop plays it again before the first live frame
+    } else {
+        if (opts.resume) Log::Warning("--resume: no battle was cut off; starting as usual");
+        if (first.empty() || !eng->scenes().LoadNow(first)) {
+            Log::Error("No first scene to start with ('", first, "')");
+            return 1;
+        }
     }
 
     const int64_t frameTicks = Time::kTicksPerSecond / 60;
     int maxFrames = opts.frames;
-    if (opts.headless && maxFrames < 0 && opts.seconds < 0) {
+    if (opts.headless && maxFrames < 0 && opts.seconds < 0 && !replaying) {
         // A scripted run plays its whole script, and a second more to see what it did.
         maxFrames = 600;
         if (scriptEnd >= 0.0)
@@ -226,14 +268,28 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
         if (!opts.headless && opts.seconds >= 0 &&
             std::chrono::duration<double>(clock::now() - start).count() >= opts.seconds)
             break;
-        PumpEvents();
+        if (session->CatchingUp()) {
+            // A resumed battle plays its record again; a window stays responsive meanwhile.
+            PumpEvents(false);
+            session->CatchUp(opts.headless ? -1.0 : 0.05);
+            last = clock::now();
+            continue;
+        }
+        const bool fromRecord = session->Replaying();
+        PumpEvents(!fromRecord);
         int64_t ticks = frameTicks;
         if (!opts.headless) {
             auto now = clock::now();
             ticks = Time::ToTicks(std::chrono::duration<double>(now - last).count());
             last = now;
         }
+        if (fromRecord && !session->FeedFrame(ticks)) {
+            Log::Info("The replay has played every recorded frame");
+            break;
+        }
+        session->BeforeFrame();
         eng->Frame(ticks);
+        session->FrameDone(ticks);
         eng->store().Flush();  // changes queued while another program locked the save
         ++frames;
         if (!opts.headless) {
@@ -244,6 +300,7 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
             if (spent < targetFrame) std::this_thread::sleep_for(targetFrame - spent);
         }
     }
+    session->Finish();
     return 0;
 }
 

@@ -11,6 +11,7 @@
 namespace parapet {
 
 class Engine;
+class ReplaySession;
 
 // How a run of the game was asked to go (from the command line).
 struct AppOptions {
@@ -32,6 +33,11 @@ struct AppOptions {
         double seconds;
     };
     std::vector<Screenshot> screenshots;
+    std::string recordFile;  // --record: the battle's input, frame by frame
+    std::string replayFile;  // --replay: plays such a record back
+    bool resume = false;     // --resume: resumes a battle cut off, as the home menu offers
+    std::string battleScene = "Playing";  // the scene that is recorded and journaled
+    std::string buildId;                  // written into records, checked by replays
 };
 
 // The app loop: a window with the real clock, or headless with fixed 1/60 s frames. It makes the
@@ -59,13 +65,19 @@ public:
     // The frame-rate cap of a windowed run (headless frames are fixed); 60 when not above 0.
     void SetTargetFrameRate(int fps) { opts.targetFrameRate = fps > 0 ? fps : 60; }
     static std::string DefaultSavePath();
+    // The journal that keeps the battle being played next to a save file.
+    static std::string JournalPath(const std::string& savePath);
+    // The run's recorder and player of battles; nullptr before Run.
+    ReplaySession* replay() const { return session.get(); }
 
 private:
-    void PumpEvents();
+    // Queues the window's events; while a record plays, the player's input is left out.
+    void PumpEvents(bool playerInput);
 
     AppOptions opts;
     Window win;
     std::unique_ptr<Engine> eng;
+    std::unique_ptr<ReplaySession> session;
     int frames = 0;
 };
 
