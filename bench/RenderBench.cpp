@@ -80,10 +80,10 @@ public:
             go->transform().SetPosition({rng.Range(-10.0f, 10.0f), rng.Range(-4.0f, 4.0f), 0});
             if (i % 4 == 0) go->transform().SetLocalEulerAngles({0, 0, rng.Range(0.0f, 360.0f)});
             auto* r = go->AddComponent<SpriteRenderer>();
-            r->sprite = sprites[static_cast<size_t>(rng.Range(0, 4))];
+            r->SetSprite(sprites[static_cast<size_t>(rng.Range(0, 4))]);
             r->SetSortingLayerName(layers[i % 3]);
-            r->sortingOrder = rng.Range(0, 10);
-            if (i % 5 == 0) r->color = {1, 0.8f, 0.8f, 0.7f};
+            r->SetSortingOrder(rng.Range(0, 10));
+            if (i % 5 == 0) r->SetColor({1, 0.8f, 0.8f, 0.7f});
             renderers.push_back(r);
         }
         pass = &eng->GetModule<RenderModule>()->spritePass();

@@ -202,7 +202,7 @@ void ArrowProjectile::OnCollideTakeDamage(Collider2D& other, ICanTakeDamage& tar
         transform().SetParent(&other.transform(), true);
     // 5.
     if (SpriteRenderer* image = arrowImage.Get(); image && hitImageBlood)
-        image->sprite = hitImageBlood;
+        image->SetSprite(hitImageBlood);
 }
 
 void ArrowProjectile::OnCollideOther(Collider2D& other) {

@@ -43,7 +43,7 @@ void TheFortrest::ShowPicture(int index) {
     index = std::clamp(index, 0, static_cast<int>(stateFortrestSprites.size()) - 1);
     shownPicture = index;
     if (SpriteRenderer* r = fortrestSprite.Get())
-        r->sprite = stateFortrestSprites[static_cast<size_t>(index)];
+        r->SetSprite(stateFortrestSprites[static_cast<size_t>(index)]);
 }
 
 void TheFortrest::TakeDamage(float damage, Vector2, Vector2, GameObject*, BODYPART,

@@ -23,8 +23,8 @@ void AnimDisableAuto::OnEnable() {
     const float y = Random::Range(minScale.y, maxScale.y);
     transform().SetLocalScale({x, y, oriSize.z});
     if (SpriteRandom && !RandomSprite.empty())
-        SpriteRandom->sprite = RandomSprite[static_cast<size_t>(
-            Random::Range(0, static_cast<int>(RandomSprite.size())))];
+        SpriteRandom->SetSprite(RandomSprite[static_cast<size_t>(
+            Random::Range(0, static_cast<int>(RandomSprite.size())))]);
 }
 
 void AnimDisableAuto::Disable() {

@@ -29,8 +29,8 @@ void HealthBarEnemyNew::Start() {
     if (backgroundImage) oriBGImage = backgroundImage->color;
     if (barImage) oriBarImage = barImage->color;
     // The bar starts invisible.
-    if (backgroundImage) backgroundImage->color = Transparent(oriBGImage);
-    if (barImage) barImage->color = Transparent(oriBarImage);
+    if (backgroundImage) backgroundImage->SetColor(Transparent(oriBGImage));
+    if (barImage) barImage->SetColor(Transparent(oriBarImage));
 }
 
 void HealthBarEnemyNew::Update() {
@@ -45,8 +45,8 @@ void HealthBarEnemyNew::UpdateValue(float value) {
     StopAllCoroutines();
     CancelInvoke();
     // 2. Fully visible again.
-    if (backgroundImage) backgroundImage->color = oriBGImage;
-    if (barImage) barImage->color = oriBarImage;
+    if (backgroundImage) backgroundImage->SetColor(oriBGImage);
+    if (barImage) barImage->SetColor(oriBarImage);
     // 3. The width shows what is left.
     const float v = std::max(0.0f, value);
     SetBarWidth(v);

@@ -66,7 +66,7 @@ void BackGroundControllerX::Scroll(float stepLength) {
     for (const auto& l : layers) {
         SpriteRenderer* r = l.layer.Get();
         if (!r || !r->enabled()) continue;
-        r->mainTextureOffset = {std::fmod(x * l.speed, 1.0f), r->mainTextureOffset.y};
+        r->SetMainTextureOffset({std::fmod(x * l.speed, 1.0f), r->mainTextureOffset.y});
     }
 }
 

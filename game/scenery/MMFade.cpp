@@ -14,33 +14,37 @@ namespace parapet {
 
 namespace {
 
-// The colour a fade works on, for each kind of target.
-Color& ColorOf(Image& i) {
-    return i.color;
-}
-Color& ColorOf(Text& t) {
-    return t.color;
-}
-Color& TintOf(SpriteRenderer& r) {
-    return r.color;
-}
-Color& MaterialColorOf(SpriteRenderer& r) {
-    return r.material()->color;
-}
+// The colour a fade works on, for each kind of target: read it, write it.
+struct ImageColor {
+    static Color Get(Image& i) { return i.color; }
+    static void Set(Image& i, Color c) { i.color = c; }
+};
+struct TextColor {
+    static Color Get(Text& t) { return t.color; }
+    static void Set(Text& t, Color c) { t.color = c; }
+};
+struct Tint {  // through the setter, so the sprite pass sees it
+    static Color Get(SpriteRenderer& r) { return r.color; }
+    static void Set(SpriteRenderer& r, Color c) { r.SetColor(c); }
+};
+struct MaterialColor {
+    static Color Get(SpriteRenderer& r) { return r.material()->color; }
+    static void Set(SpriteRenderer& r, Color c) { r.material()->color = c; }
+};
 
 // Eases only the alpha; the given red, green and blue apply at once.
-template <class T>
-Routine FadeAlpha(Ref<T> target, float duration, Color color, Color& (*colorOf)(T&)) {
+template <class Of, class T>
+Routine FadeAlpha(Ref<T> target, float duration, Color color) {
     if (!target) co_return;
-    const float start = colorOf(*target).a;
+    const float start = Of::Get(*target).a;
     float t = 0.0f;
     while (t < 1.0f) {
         if (!target) co_return;
-        colorOf(*target) = Color(color.r, color.g, color.b, MMFade::SmoothStep(start, color.a, t));
+        Of::Set(*target, Color(color.r, color.g, color.b, MMFade::SmoothStep(start, color.a, t)));
         t += duration > 0.0f ? Time::deltaTime() / duration : 1.0f;
         co_await NextFrame();
     }
-    if (target) colorOf(*target) = color;
+    if (target) Of::Set(*target, color);
 }
 
 }  // namespace
@@ -52,19 +56,19 @@ float MMFade::SmoothStep(float from, float to, float t) {
 }
 
 Routine MMFade::FadeImage(Ref<Image> target, float duration, Color color) {
-    return FadeAlpha<Image>(target, duration, color, &ColorOf);
+    return FadeAlpha<ImageColor>(target, duration, color);
 }
 
 Routine MMFade::FadeText(Ref<Text> target, float duration, Color color) {
-    return FadeAlpha<Text>(target, duration, color, &ColorOf);
+    return FadeAlpha<TextColor>(target, duration, color);
 }
 
 Routine MMFade::FadeSprite(Ref<SpriteRenderer> target, float duration, Color color) {
-    return FadeAlpha<SpriteRenderer>(target, duration, color, &MaterialColorOf);
+    return FadeAlpha<MaterialColor>(target, duration, color);
 }
 
 Routine MMFade::FadeSpriteRenderer(Ref<SpriteRenderer> target, float duration, Color color) {
-    return FadeAlpha<SpriteRenderer>(target, duration, color, &TintOf);
+    return FadeAlpha<Tint>(target, duration, color);
 }
 
 Routine MMFade::FadeTexture(std::weak_ptr<Material> target, float duration, Color color) {

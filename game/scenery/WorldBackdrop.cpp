@@ -27,7 +27,7 @@ void WorldBackdrop::Awake() {
                      layers.size(), " layers; the extra ones are unused");
     for (size_t i = 0; i < layers.size() && i < look.sprites.size(); ++i) {
         if (!look.sprites[i]) continue;
-        if (SpriteRenderer* layer = layers[i].Get()) layer->sprite = look.sprites[i];
+        if (SpriteRenderer* layer = layers[i].Get()) layer->SetSprite(look.sprites[i]);
     }
     // Set before the sound manager starts its track.
     if (look.music)

@@ -42,7 +42,7 @@ void SettingsEffectIcon::LateUpdate() {
         if (renderer->enabled()) renderer->SetEnabled(false);
         return;
     }
-    if (renderer->sprite != *wanted) renderer->sprite = *wanted;
+    if (renderer->sprite != *wanted) renderer->SetSprite(*wanted);
     if (!renderer->enabled()) renderer->SetEnabled(true);
 }
 

@@ -52,7 +52,7 @@ protected:
         arm->transform().SetParent(&go->transform());
         arm->transform().SetLocalPosition({0.3f, 0.7f, 0});
         armRenderer = arm->AddComponent<SpriteRenderer>();
-        armRenderer->sprite = engine().assets().Load<Sprite>("poseStart");
+        armRenderer->SetSprite(engine().assets().Load<Sprite>("poseStart"));
         GameObject* hand = Create("Hand");
         hand->transform().SetParent(&arm->transform());
         auto* a = go->AddComponent<Animator>();

@@ -335,7 +335,7 @@ TEST_F(ParticleSystemTest, DrawsInItsPlaceAmongTheSprites) {
     ASSERT_TRUE(target.ok());
     GameObject* square = World().CreateGameObject("Square");
     auto* red = square->AddComponent<SpriteRenderer>();
-    red->sprite = eng->assets().Load<Sprite>("red");
+    red->SetSprite(eng->assets().Load<Sprite>("red"));
     ParticleSystem* ps = Make("Puff", [](ParticleSystem& s) {
         s.playOnAwake = false;
         s.startSize = {10, 10};  // one unit, as big as the square

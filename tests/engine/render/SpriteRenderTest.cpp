@@ -58,9 +58,9 @@ protected:
         GameObject* go = World().CreateGameObject(name);
         go->transform().SetPosition(at);
         auto* r = go->AddComponent<SpriteRenderer>();
-        r->sprite = Load(sprite);
+        r->SetSprite(Load(sprite));
         r->SetSortingLayerName(layer);
-        r->sortingOrder = order;
+        r->SetSortingOrder(order);
         return r;
     }
     RenderModule& Module() { return *eng->GetModule<RenderModule>(); }
@@ -140,11 +140,11 @@ TEST_F(SpriteRenderTest, DrawsWhereTheCameraSeesWithTintFlipAndOffset) {
     EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
     EXPECT_EQ(Draw(target, 70, 40), 0x000000u);
 
-    square->flipY = true;  // mirrored about the pivot: now y -0.5..0
+    square->SetFlipY(true);  // mirrored about the pivot: now y -0.5..0
     EXPECT_EQ(Draw(target, 100, 60), 0xFF0000u);
     EXPECT_EQ(Draw(target, 100, 40), 0x000000u);
 
-    square->color = {1, 1, 1, 0.5f};
+    square->SetColor({1, 1, 1, 0.5f});
     const uint32_t half = Draw(target, 100, 60);
     EXPECT_NEAR(static_cast<int>(half >> 16), 128, 3);
     // A material's colour multiplies the tint; the renderer's own material leaves others alone.
@@ -155,7 +155,7 @@ TEST_F(SpriteRenderTest, DrawsWhereTheCameraSeesWithTintFlipAndOffset) {
     square->material()->color = {1, 1, 1, 1};
     EXPECT_NE(square->material(), shared);
     EXPECT_NEAR(static_cast<int>(Draw(target, 100, 60) >> 16), 128, 3);
-    square->color = Color::white();
+    square->SetColor(Color::white());
 
     camera->transform().SetPosition({3, 0, 0});  // the square is now off to the left
     EXPECT_EQ(Draw(target, 100, 60), 0x000000u);
@@ -167,10 +167,10 @@ TEST_F(SpriteRenderTest, DrawsWhereTheCameraSeesWithTintFlipAndOffset) {
     SpriteRenderer* halves = Add("Halves", "halves", {0, 0, 0});  // 2 x 1 units, centred
     EXPECT_EQ(Draw(target, 60, 50), 0xFF0000u);
     EXPECT_EQ(Draw(target, 140, 50), 0x0000FFu);
-    halves->mainTextureOffset = {0.5f, 0.0f};
+    halves->SetMainTextureOffset({0.5f, 0.0f});
     EXPECT_EQ(Draw(target, 60, 50), 0x0000FFu);
     EXPECT_EQ(Draw(target, 140, 50), 0xFF0000u);
-    halves->mainTextureOffset = {-1.5f, 0.0f};  // the same place, counted the other way
+    halves->SetMainTextureOffset({-1.5f, 0.0f});  // the same place, counted the other way
     EXPECT_EQ(Draw(target, 60, 50), 0x0000FFu);
 }
 
@@ -187,7 +187,7 @@ TEST_F(SpriteRenderTest, OrderIsSortingLayerThenOrderThenCreation) {
     EXPECT_TRUE(log.Contains("unknown sorting layer 'NoSuchLayer'"));
 
     // Later changes are seen: a new order, a removed renderer, a new one.
-    GameObject::Find("CharA")->GetComponent<SpriteRenderer>()->sortingOrder = 1;
+    GameObject::Find("CharA")->GetComponent<SpriteRenderer>()->SetSortingOrder(1);
     GameObject::Find("Def1")->SetActive(false);
     Add("Back0", "square", {0, 0, 0}, "Background", 0);
     EXPECT_EQ(DrawOrder(),
@@ -232,11 +232,11 @@ TEST_F(SpriteRenderTest, KeptPlacesFollowEveryChange) {
          50, 40},
         {"a move while see-through, shown after a frame without moves",
          [&](SpriteRenderer& s, Transform&) {
-             s.color = {1, 1, 1, 0};
+             s.SetColor({1, 1, 1, 0});
              Draw(target, 0, 0);
              s.transform().SetLocalPosition({1, 0, 0});
              Draw(target, 0, 0);
-             s.color = Color::white();
+             s.SetColor(Color::white());
          },
          150, 40},
         {"a move while switched off",
@@ -247,11 +247,11 @@ TEST_F(SpriteRenderTest, KeptPlacesFollowEveryChange) {
              s.gameObject().SetActive(true);
          },
          150, 40},
-        {"a flip with nothing moving", [](SpriteRenderer& s, Transform&) { s.flipY = true; }, 100,
+        {"a flip with nothing moving", [](SpriteRenderer& s, Transform&) { s.SetFlipY(true); }, 100,
          60},
         {"another picture with nothing moving",
          [this](SpriteRenderer& s, Transform&) {
-             s.sprite = Load("halves");  // 2 x 1 units, centred: its blue half on the right
+             s.SetSprite(Load("halves"));  // 2 x 1 units, centred: its blue half on the right
          },
          140, 50},
     };

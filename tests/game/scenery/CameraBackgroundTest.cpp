@@ -21,7 +21,7 @@ protected:
         camera = &go->transform();
         for (int i = 0; i < 3; ++i) {
             layers[i] = Create("Layer")->AddComponent<SpriteRenderer>();
-            layers[i]->mainTextureOffset = {0.0f, 0.25f};
+            layers[i]->SetMainTextureOffset({0.0f, 0.25f});
         }
     }
     BackGroundControllerX* Controller(BackGroundControllerX::Follow timeBase, bool withMidground) {
