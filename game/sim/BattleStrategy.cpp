@@ -1,6 +1,7 @@
 #include "game/sim/BattleStrategy.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -37,12 +38,17 @@ void BattleStrategy::BeforeFrame() {
     Decide();
 }
 
-void BattleStrategy::TapWorld(Vector2 worldPoint) {
-    if (TouchInput::TapWorld(worldPoint)) framesUntilTap = kFramesBetweenTaps;
+void BattleStrategy::TapWorld(Vector2 worldPoint, const char* what) {
+    if (!TouchInput::TapWorld(worldPoint)) return;
+    framesUntilTap = kFramesBetweenTaps;
+    Log::Info("Simulated tap at ", Time::time(), " s: ", what, " (world ", worldPoint.x, ", ",
+              worldPoint.y, ")");
 }
 
-void BattleStrategy::TapElement(const GameObject& element) {
-    if (TouchInput::TapElement(element)) framesUntilTap = kFramesBetweenTaps;
+void BattleStrategy::TapElement(const GameObject& element, const char* what) {
+    if (!TouchInput::TapElement(element)) return;
+    framesUntilTap = kFramesBetweenTaps;
+    Log::Info("Simulated tap at ", Time::time(), " s: ", what, " (", element.name(), ")");
 }
 
 void BattleStrategy::FindParts() {
@@ -97,7 +103,7 @@ bool BattleStrategy::DismissHint() {
     shown->GetComponentsInChildren(buttons);
     for (const Button* button : buttons) {
         if (!button->interactable) continue;
-        TapElement(button->gameObject());
+        TapElement(button->gameObject(), "the hint's button");
         return Tapped();
     }
     return false;
@@ -113,7 +119,7 @@ bool BattleStrategy::BuySlot() {
     if (!offered) return false;
     Vector3 at = archers->transform().position();
     if (const Collider2D* box = archers->GetComponent<Collider2D>()) at = box->bounds().center;
-    TapWorld({at.x, at.y});
+    TapWorld({at.x, at.y}, "the archer slot");
     return Tapped();
 }
 

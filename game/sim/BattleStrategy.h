@@ -35,8 +35,9 @@ protected:
     // Decides and taps when a tap may be made and the battle is being played.
     virtual void Decide() = 0;
 
-    void TapWorld(Vector2 worldPoint);
-    void TapElement(const GameObject& element);
+    // `what` names the tap in the log.
+    void TapWorld(Vector2 worldPoint, const char* what);
+    void TapElement(const GameObject& element, const char* what);
     bool Tapped() const { return framesUntilTap > 0; }
 
     // The battle's parts, found once.

@@ -85,7 +85,7 @@ bool FullStrategy::PlaceOnSpawnPoint() {
     ++nextSpawnPoint;
     Vector3 at = point.transform().position();
     if (const Collider2D* c = point.GetComponent<Collider2D>()) at = c->bounds().center;
-    TapWorld({at.x, at.y});
+    TapWorld({at.x, at.y}, "a spawn point");
     return Tapped();
 }
 
@@ -123,7 +123,7 @@ bool FullStrategy::PickZone() {
     bool atWall = false;
     const AffectZone* zone = DensestZone(count, atWall);
     if (!zone) return false;
-    TapWorld(ZoneCentre(*zone));
+    TapWorld(ZoneCentre(*zone), "the densest zone");
     return Tapped();
 }
 
@@ -144,19 +144,19 @@ bool FullStrategy::StartBoost() {
         enemies.begin(), enemies.end(), [&](float x) { return x - front <= kNearWall; }));
     if (near < kBoostCrowd) return false;
     if (!boosts->IsPanelShown()) {
-        TapElement(boostToggle->gameObject());
+        TapElement(boostToggle->gameObject(), "the boost panel");
         panelOpenedFrame = Time::frameCount();
         return Tapped();
     }
     // The panel slides open first.
     if (Time::frameCount() - panelOpenedFrame < 30) return false;
     if (doubleWanted) {
-        TapElement(boosts->DA_Button->gameObject());
+        TapElement(boosts->DA_Button->gameObject(), "the double-arrow boost");
         return Tapped();
     }
     const Ref<Button>& pick = Usable(effect) ? effect : other;
     if (pick.Get() == effect.Get()) poisonNext = !poisonNext;
-    TapElement(pick->gameObject());
+    TapElement(pick->gameObject(), "an arrow-effect boost");
     return Tapped();
 }
 
@@ -169,7 +169,7 @@ bool FullStrategy::FirePower() {
         const AffectZoneButton* power = entry.Get();
         if (!power || !power->canUse || !power->allowWork) continue;
         if (!power->gameObject().activeInHierarchy()) continue;
-        TapElement(power->gameObject());
+        TapElement(power->gameObject(), "a power");
         if (Tapped()) return true;
     }
     return false;
@@ -178,14 +178,17 @@ bool FullStrategy::FirePower() {
 bool FullStrategy::BuyCharacter() {
     const GameManager* gm = GameManager::Instance;
     if (!gm || !CharacterManager::Instance) return false;
+    // The kind with fewer archers on the wall first, so poison and frost take turns.
+    const BuyCharacterBtn* pick = nullptr;
     for (const Ref<BuyCharacterBtn>& entry : characterButtons) {
         const BuyCharacterBtn* buy = entry.Get();
         if (!buy || !buy->canUse || !buy->allowWork || !Usable(buy->ownBtn)) continue;
         if (gm->currentExp < buy->price || buy->numberCharacterAlive() >= buy->max) continue;
-        TapElement(buy->gameObject());
-        if (Tapped()) return true;
+        if (!pick || buy->numberCharacterAlive() < pick->numberCharacterAlive()) pick = buy;
     }
-    return false;
+    if (!pick) return false;
+    TapElement(pick->gameObject(), "a character button");
+    return Tapped();
 }
 
 }  // namespace parapet
