@@ -285,6 +285,25 @@ def confirm(root):
         active=False)
 
 
+def resume_battle(root):
+    # Offered at start when a battle was cut off; the component sits on an always-active object.
+    p = f"{root}/ResumeBattle"
+    return obj("ResumeBattle", [stretch(), {"type": "ResumeBattle", "panel": {"ref": f"{p}/Dialog"},
+                                            "question": {"ref": f"{p}/Dialog/Panel/Question"}}], [
+        obj("Dialog", [stretch()], [
+            dimmer("d0"),
+            obj("Panel", [rect(size=(660, 360)), image("ui_panel", kind="Sliced")], [
+                obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -34), (-80, 56))] +
+                    text("", 38, "Display", "#ffeb04ff", key="ResumeBattleTitle")),
+                obj("Question", [rect((0, 0), (1, 1), pos=(0, 30), size=(-90, -190))] +
+                    text("", 28, "Body", "#5a3a1eff", outline=False, wrap=True)),
+                wide("Decline", "ResumeBattleNo", (-140, -110), call(p, "ResumeBattle", "Decline"), (240, 80),
+                     "frontend_btn_wide_red", 30),
+                wide("Resume", "ResumeBattleYes", (140, -110), call(p, "ResumeBattle", "Resume"), (240, 80),
+                     "frontend_btn_wide_green", 30)])],
+            active=False)])
+
+
 def menu():
     root = "MenuUI"
     home = lambda op, n=None: call(root, "MainMenuHomeScene", op, n)
@@ -320,7 +339,7 @@ def menu():
              backdrop() + [
                  obj("Title", [rect((0.5, 1), None, (0.5, 1), (0, -40), (900, 150))] +
                      text("PARAPET", 120, "Display", "#ffcf3fff")),
-                 coins((-24, -20))] + buttons + panels + [settings_panel(root), confirm(root), loading_panel(root)])
+                 coins((-24, -20))] + buttons + panels + [settings_panel(root), confirm(root), resume_battle(root), loading_panel(root)])
     absolute(ui, "")
     return {"objects": [{"name": "KeptObjects", "prefab": "frontend/KeptObjects"},
                         {"name": "Main Camera", "tag": "MainCamera",

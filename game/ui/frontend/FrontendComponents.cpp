@@ -7,6 +7,7 @@
 #include "game/ui/frontend/MainMenuHomeScene.h"
 #include "game/ui/frontend/MapControllerUI.h"
 #include "game/ui/frontend/MenuConfirmDialog.h"
+#include "game/ui/frontend/ResumeBattle.h"
 #include "game/ui/frontend/MenuKeptObjects.h"
 #include "game/ui/frontend/ResetData.h"
 #include "game/ui/frontend/SettingsEffectIcon.h"
@@ -21,6 +22,7 @@ void RegisterFrontendComponents(ComponentRegistry& registry) {
     registry.Register<BlackScreenUI>("BlackScreenUI");
     registry.Register<ResetData>("ResetData");
     registry.Register<MenuConfirmDialog>("MenuConfirmDialog");
+    registry.Register<ResumeBattle>("ResumeBattle");
     registry.Register<MenuKeptObjects>("MenuKeptObjects");
     registry.Register<SettingsPanel>("SettingsPanel");
     registry.Register<SettingsKeeper>("SettingsKeeper");
