@@ -1,6 +1,9 @@
 #include "engine/data/JsonText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace parapet {
 
@@ -92,6 +95,136 @@ std::string JsonPreview(const nlohmann::json& value) {
 
 std::string WholeNumberRange(long long low, long long high) {
     return Log::Join("from ", low, " to ", high);
+}
+
+std::string JsonPointerStep(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (char c : name) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+// Reads the text for the parser and keeps where it has got to.
+struct TrackedChars {
+    using iterator_category = std::input_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+
+    const char* at = nullptr;
+    const char** reached = nullptr;
+
+    reference operator*() const { return *at; }
+    TrackedChars& operator++() {
+        *reached = ++at;
+        return *this;
+    }
+    TrackedChars operator++(int) {
+        TrackedChars before = *this;
+        ++*this;
+        return before;
+    }
+    bool operator==(const TrackedChars& other) const { return at == other.at; }
+};
+
+// Follows the parser's events, keeping the pointer of the value being read, and stops at the
+// value asked for, noting how far into the text the parser was.
+class PointerFinder {
+public:
+    using json = nlohmann::json;
+
+    PointerFinder(std::string_view wanted, const char** reached) : target(wanted), at(reached) {}
+
+    const char* found = nullptr;
+
+    bool null() { return Value(); }
+    bool boolean(bool) { return Value(); }
+    bool number_integer(json::number_integer_t) { return Value(); }
+    bool number_unsigned(json::number_unsigned_t) { return Value(); }
+    bool number_float(json::number_float_t, const json::string_t&) { return Value(); }
+    bool string(json::string_t&) { return Value(); }
+    bool binary(json::binary_t&) { return Value(); }
+    bool start_object(std::size_t) { return Open(false); }
+    bool start_array(std::size_t) { return Open(true); }
+    bool end_object() { return Close(); }
+    bool end_array() { return Close(); }
+    bool key(json::string_t& name) {
+        path.resize(open.back().length);
+        path += '/';
+        path += JsonPointerStep(name);
+        return !Reached();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) {
+        return false;
+    }
+
+private:
+    struct Container {
+        bool array = false;
+        std::size_t next = 0;    // the next element's index, in an array
+        std::size_t length = 0;  // of the container's own pointer
+    };
+
+    // An array's element gets its pointer as it begins; a member got its own from its key.
+    bool Begin() {
+        if (open.empty() || !open.back().array) return true;
+        path.resize(open.back().length);
+        path += '/';
+        path += std::to_string(open.back().next++);
+        return !Reached();
+    }
+    bool Value() { return Begin(); }
+    bool Open(bool array) {
+        if (!Begin()) return false;
+        open.push_back({array, 0, path.size()});
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+    bool Reached() {
+        if (path != target) return false;
+        found = *at;
+        return true;
+    }
+
+    std::string_view target;
+    const char** at;
+    std::string path;
+    std::vector<Container> open;
+};
+
+}  // namespace
+
+std::optional<int> JsonLineOf(std::string_view text, std::string_view pointer) {
+    if (pointer.empty() || text.empty()) return std::nullopt;
+    const char* reached = text.data();
+    PointerFinder finder(pointer, &reached);
+    try {
+        nlohmann::json::sax_parse(TrackedChars{text.data(), &reached},
+                                  TrackedChars{text.data() + text.size(), &reached}, &finder,
+                                  nlohmann::json::input_format_t::json, true, true);
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+    if (!finder.found) return std::nullopt;
+    // The parser has read the token that names the value, and after a number one character
+    // more: the token's last character is just before that.
+    const size_t end = static_cast<size_t>(finder.found - text.data());
+    const size_t last = end > 0 ? end - 1 : 0;
+    return 1 + static_cast<int>(std::count(text.begin(),
+                                           text.begin() + static_cast<std::ptrdiff_t>(last), '\n'));
 }
 
 }  // namespace parapet

@@ -70,4 +70,13 @@ std::string JsonPreview(const nlohmann::json& value);
 // "from -2147483648 to 2147483647", for messages about integer fields.
 std::string WholeNumberRange(long long low, long long high);
 
+// The line (from 1) of the value a JSON pointer names ("/Waves/1/enemySpawns/0/numberEnemy") in
+// data text, from the parser's place in the text when it reaches it: an object member's line is
+// its name's. Nothing when the text does not parse that far or holds no such value. Meant for
+// messages about text that has already been read, so it costs nothing until one is written.
+std::optional<int> JsonLineOf(std::string_view text, std::string_view pointer);
+
+// "~" and "/" escaped as a JSON pointer's step: "a/b" gives "a~1b".
+std::string JsonPointerStep(std::string_view name);
+
 }  // namespace parapet

@@ -48,15 +48,26 @@ struct BuildContext {
     // tables that translators extend warn once per member name instead.
     SceneLoader::UnknownMembers unknownMembers = SceneLoader::UnknownMembers::Error;
     std::set<std::string, std::less<>> warnedUnknown;
+    // The text read, when the loader still has it: messages about a field then give its line.
+    std::string_view text;
+
+    bool KnowsLines() const { return !text.empty(); }
+    // " (line 12)" for the value at a JSON pointer, or nothing.
+    std::string LineOf(const std::string& pointer) const {
+        if (!KnowsLines()) return {};
+        const std::optional<int> line = JsonLineOf(text, pointer);
+        return line ? Log::Join(" (line ", *line, ")") : std::string();
+    }
 
     template <class... A>
     void Error(const A&... parts) {
         ++errors;
         Log::Error(file, ": ", parts...);
     }
-    void Unknown(const std::string& where, const std::string& member) {
+    void Unknown(const std::string& where, const std::string& member,
+                 const std::string& line = {}) {
         if (unknownMembers == SceneLoader::UnknownMembers::Error) {
-            Error(where, ": unknown field '", member, "'");
+            Error(where, ": unknown field '", member, "'", line);
         } else if (warnedUnknown.insert(member).second) {
             Log::Warning(file, ": ", where, ": unknown field '", member,
                          "' is ignored (said once per name)");
@@ -97,8 +108,9 @@ const char* TypeName(const json& j) {
 // Reads fields from one JSON object (or one value, for array elements).
 class JsonFieldReader final : public Fields {
 public:
-    JsonFieldReader(BuildContext& c, const json& node, std::string where)
-        : ctx(c), current(&node), location(std::move(where)) {}
+    // `at` is the node's JSON pointer, kept only while the build knows the text's lines.
+    JsonFieldReader(BuildContext& c, const json& node, std::string where, std::string at = {})
+        : ctx(c), current(&node), location(std::move(where)), pointer(std::move(at)) {}
 
     // Members of the object that no field asked for.
     void ReportUnknown(std::initializer_list<std::string_view> allowed) {
@@ -108,7 +120,7 @@ public:
             bool known = false;
             for (std::string_view a : allowed) known |= key == a;
             for (const std::string& v : visited) known |= key == v;
-            if (!known) ctx.Unknown(location, key);
+            if (!known) ctx.Unknown(location, key, Line(key));
         }
     }
 
@@ -195,7 +207,8 @@ public:
                 auto add = [&](const json& e) {
                     int layer = e.is_string() ? LayerMask::NameToLayer(e.get<std::string>()) : -1;
                     if (layer < 0)
-                        ctx.Error(location, ": field '", name, "': unknown layer ", JsonPreview(e));
+                        ctx.Error(location, ": field '", name, "': unknown layer ", JsonPreview(e),
+                                  Line(name));
                     else
                         m.value |= 1u << layer;
                 };
@@ -224,7 +237,7 @@ public:
                         v = n.value;
                         return;
                     }
-                ctx.Error(location, ": field '", name, "': unknown value \"", s, "\"");
+                ctx.Error(location, ": field '", name, "': unknown value \"", s, "\"", Line(name));
             } else {
                 Mistyped(name, "a name or a number", j);
             }
@@ -233,8 +246,8 @@ public:
     void Record(std::string_view name, RecordAccess& record) override {
         Read(name, [&](const json& j) {
             if (!j.is_object()) return Mistyped(name, "an object", j);
-            JsonFieldReader nested(ctx, j,
-                                   name.empty() ? location : location + "." + std::string(name));
+            JsonFieldReader nested(
+                ctx, j, name.empty() ? location : location + "." + std::string(name), Below(name));
             record.Visit(nested);
             nested.ReportUnknown({});
         });
@@ -243,9 +256,11 @@ public:
         Read(name, [&](const json& j) {
             if (!j.is_array()) return Mistyped(name, "an array", j);
             array.Resize(j.size());
+            const std::string items = Below(name);
             for (size_t i = 0; i < j.size(); ++i) {
                 JsonFieldReader element(
-                    ctx, j[i], location + "." + Label(name) + "[" + std::to_string(i) + "]");
+                    ctx, j[i], location + "." + Label(name) + "[" + std::to_string(i) + "]",
+                    ctx.KnowsLines() ? items + "/" + std::to_string(i) : std::string());
                 array.VisitElement(i, element);
             }
         });
@@ -264,13 +279,14 @@ public:
                 const std::string prefab = prefabName->get<std::string>();
                 GameObject* t = AssetDatabase::Current().LoadTemplate(prefab);
                 if (!t) {
-                    ctx.Error(location, ": field '", name, "': missing template '", prefab, "'");
+                    ctx.Error(location, ": field '", name, "': missing template '", prefab, "'",
+                              Line(name));
                     return;
                 }
                 Object* target = resolve(*t);
                 if (!target)
                     ctx.Error(location, ": field '", name, "': template '", prefab,
-                              "' has no component of the field's type");
+                              "' has no component of the field's type", Line(name));
                 ref.SetObject(target);
             } else {
                 Mistyped(name, "{\"ref\": path}, {\"prefab\": name} or null", j);
@@ -288,13 +304,23 @@ public:
             const std::string assetName = j.get<std::string>();
             asset = AssetDatabase::Current().Load(kind, assetName);
             if (!asset)
-                ctx.Error(location, ": field '", name, "': missing ", kind, " '", assetName, "'");
+                ctx.Error(location, ": field '", name, "': missing ", kind, " '", assetName, "'",
+                          Line(name));
         });
     }
 
 private:
     static std::string Label(std::string_view name) {
         return name.empty() ? std::string("[]") : std::string(name);
+    }
+    // The pointer of a field of this node (the node itself for an array's element).
+    std::string Below(std::string_view name) const {
+        if (!ctx.KnowsLines() || name.empty()) return pointer;
+        return pointer + "/" + JsonPointerStep(name);
+    }
+    // " (line 12)" after a message about a field, when the text's lines are known.
+    std::string Line(std::string_view name) const {
+        return ctx.KnowsLines() ? ctx.LineOf(Below(name)) : std::string();
     }
     const json* Get(std::string_view name) {
         if (name.empty()) return current;
@@ -313,7 +339,7 @@ private:
         try {
             read(*j);
         } catch (const json::exception& e) {
-            ctx.Error(location, ": field '", Label(name), "': ", JsonErrorReason(e));
+            ctx.Error(location, ": field '", Label(name), "': ", JsonErrorReason(e), Line(name));
         }
     }
     void Mistyped(std::string_view name, const char* expected, const json& got,
@@ -323,7 +349,7 @@ private:
         if (!got.is_number()) range = {};
         ctx.Error(location, ": field '", Label(name), "': expected ", expected,
                   range.empty() ? "" : " ", range, ", got ",
-                  got.is_number() ? JsonPreview(got) : std::string(TypeName(got)));
+                  got.is_number() ? JsonPreview(got) : std::string(TypeName(got)), Line(name));
     }
     // All elements of an array as floats, or false when one is not a number that fits.
     static bool ReadFloats(const json& j, float* out) {
@@ -354,6 +380,7 @@ private:
     BuildContext& ctx;
     const json* current;
     std::string location;
+    std::string pointer;
     std::vector<std::string> visited;
 };
 
@@ -634,6 +661,7 @@ SceneLoader::FieldsRead SceneLoader::ReadFields(std::string_view text, std::stri
     BuildContext ctx;
     ctx.file = std::string(label);
     ctx.unknownMembers = unknown;
+    ctx.text = text;
     if (!doc->root.is_object()) {
         ctx.Error("expected an object, got ", TypeName(doc->root));
         return result;
