@@ -1,11 +1,17 @@
 #!/usr/bin/env python3
 """Writes content/prefabs/BattleUI.json: the battle's screen interface (HUD, buttons, banner and
-panels) laid out on the 1280x720 design. Edit the layout here and run it again."""
+panels) laid out on the 1280x720 design, and the HUD's own pictures in content/art/hud/ (a
+portrait of every enemy kind in content/prefabs/enemies, drawn from its own part pictures, and the
+level file error banner). Edit here and run it again."""
+import glob
 import json
+import math
 import os
 import re
 
 UI = "UI"
+ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
+OUT = "#2b2233"
 
 
 def rect(amin=(0.5, 0.5), amax=None, pivot=(0.5, 0.5), pos=(0, 0), size=(100, 100)):
@@ -92,7 +98,255 @@ def panel(name, ribbon, title_key, size, body, active=False):
         active)
 
 
-def build():
+# ---- the HUD's pictures --------------------------------------------------------------------------
+
+def svg(w, h, body, note):
+    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
+            f'viewBox="0 0 {w} {h}">\n<!-- {note} -->\n{body}\n</svg>\n')
+
+
+def read_json(path):
+    with open(path) as f:
+        return json.loads("\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//")))
+
+
+def part_body(path):
+    # The drawing of a part picture without its <svg> wrapper and comments.
+    with open(path) as f:
+        t = f.read()
+    t = re.sub(r"<!--.*?-->", "", t, flags=re.S)
+    t = re.sub(r"<svg[^>]*>", "", t, count=1)
+    return t.replace("</svg>", "").strip()
+
+
+def svg_size(path):
+    with open(path) as f:
+        head = f.read(400)
+    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', head)
+    return float(m.group(1)), float(m.group(2))
+
+
+def sprite_sheet():
+    # Every sprite of the battlefield art by name: the main sheet and the folders' own sheets.
+    sheet = dict(read_json(os.path.join(ROOT, "art", "sprites.json"))["sprites"])
+    for path in sorted(glob.glob(os.path.join(ROOT, "art", "*", "*_sprites.json"))):
+        sheet.update(read_json(path)["sprites"])
+    return sheet
+
+
+def mul(a, b):
+    # 2x3 affine matrices (a, b, c, d, e, f) as SVG writes them.
+    return (a[0] * b[0] + a[2] * b[1], a[1] * b[0] + a[3] * b[1],
+            a[0] * b[2] + a[2] * b[3], a[1] * b[2] + a[3] * b[3],
+            a[0] * b[4] + a[2] * b[5] + a[4], a[1] * b[4] + a[3] * b[5] + a[5])
+
+
+def node_matrix(node):
+    px, py = (node.get("position") or [0, 0])[:2]
+    rot = node.get("rotation") or 0
+    rot = rot[-1] if isinstance(rot, list) else rot
+    sc = node.get("scale") or [1, 1]
+    sx, sy = (sc, sc) if isinstance(sc, (int, float)) else sc[:2]
+    c, s_ = math.cos(math.radians(rot)), math.sin(math.radians(rot))
+    return mul((1, 0, 0, 1, px, py), (c * sx, s_ * sx, -s_ * sy, c * sy, 0, 0))
+
+
+def figure_parts(prefab, sheet):
+    """The kind's pictures as the battle draws it at rest: (order, file, matrix from the
+    picture's pixels to world units), its switched-off effects and its shadow left out. A kind
+    whose animator names a look of its own ("runner_dune") wears that look's parts."""
+    look = None
+    for c in prefab.get("components", []):
+        if c.get("type") == "Animator" and c.get("controller"):
+            look = c["controller"].split("/")[-1]
+    parts = []
+
+    def walk(node, m):
+        m = mul(m, node_matrix(node))
+        for c in node.get("components", []):
+            name = c.get("sprite", "")
+            if c.get("type") != "SpriteRenderer" or not name or name.startswith(("fx_", "enemyfx_")):
+                continue
+            if look and not name.startswith(look + "_"):
+                own = look + "_" + name.split("_", 1)[-1]
+                name = own if own in sheet else name
+            entry = sheet.get(name)
+            if not entry:
+                continue
+            file = os.path.join(ROOT, "art", entry["file"])
+            w, h = svg_size(file)
+            pvx, pvy = entry["pivot"][0] * w, (1 - entry["pivot"][1]) * h
+            ppu = entry.get("pixelsPerUnit", 100)
+            flip = -1 if c.get("flipX") else 1
+            pm = mul(m, (flip / ppu, 0, 0, -1 / ppu, 0, 0))
+            pm = mul(pm, (1, 0, 0, 1, -pvx, -pvy))
+            parts.append((c.get("sortingOrder", 0), file, pm, w, h))
+        for child in node.get("children", []):
+            if child.get("active", True):
+                walk(child, m)
+
+    walk(prefab, (1, 0, 0, 1, 0, 0))
+    return sorted(parts, key=lambda p: p[0])
+
+
+def circle_path(cx, cy, r):
+    # A whole circle as two arcs (one arc back to its own start draws nothing).
+    return f"M{cx - r} {cy} A{r} {r} 0 1 0 {cx + r} {cy} A{r} {r} 0 1 0 {cx - r} {cy} Z"
+
+
+def badge(inner):
+    """The round wooden frame of a portrait: what goes under the picture, and the frame drawn
+    over it, which hides whatever of the figure reaches past the window."""
+    window = circle_path(48, 46, 33)
+    under = f'<circle cx="48" cy="46" r="44" fill="{inner}"/>'
+    over = "\n".join([
+        f'<path d="{circle_path(48, 50, 44)} {window}" fill="#7e4c22" fill-rule="evenodd" '
+        f'stroke="{OUT}" stroke-width="3"/>',
+        f'<path d="{circle_path(48, 46, 44)} {window}" fill="#a0652f" fill-rule="evenodd" '
+        f'stroke="{OUT}" stroke-width="3"/>',
+        '<path d="M13.6 33.5 A37 37 0 0 1 33.5 12" fill="none" stroke="#c98b4e" stroke-width="3" '
+        'stroke-linecap="round"/>',
+        '<circle cx="48" cy="46" r="34.5" fill="none" stroke="#ffcf3f" stroke-width="3"/>',
+        f'<circle cx="48" cy="46" r="33" fill="none" stroke="{OUT}" stroke-width="2"/>'])
+    return under, over
+
+
+def portrait(kind, prefab, sheet):
+    """The enemy in a round window, facing the wall as it walks in."""
+    parts = figure_parts(prefab, sheet)
+    xs, ys = [], []
+    for _, _, m, w, h in parts:
+        for px, py in ((0, 0), (w, 0), (0, h), (w, h)):
+            xs.append(m[0] * px + m[2] * py + m[4])
+            ys.append(m[1] * px + m[3] * py + m[5])
+    x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+    # A little larger than the window, head clear of the frame: the frame trims the feet and
+    # whatever a wide kind holds out.
+    scale = min(76 / (y1 - y0), 90 / (x1 - x0))
+    top = 16
+    if not any(c.get("type") == "Animator" for c in prefab.get("components", [])):
+        # A thrown thing rather than a figure: whole and in the middle.
+        scale = min(54 / (y1 - y0), 54 / (x1 - x0))
+        top = 46 - (y1 - y0) * scale / 2
+    cx = (x0 + x1) / 2
+    view = (scale, 0, 0, -scale, 48 - cx * scale, top + y1 * scale)
+    under, over = badge("#d6ecf8")
+    layers = [under, f'<ellipse cx="48" cy="{top + (y1 - y0) * scale - 2:.1f}" rx="24" ry="5" '
+                     f'fill="{OUT}" fill-opacity="0.2"/>']
+    for _, file, m, _, _ in parts:
+        a = mul(view, m)
+        layers.append(f'<g transform="matrix({" ".join(f"{v:.4f}" for v in a)})">{part_body(file)}</g>')
+    layers.append(over)
+    return svg(96, 96, "\n".join(layers), f"next-wave portrait: {kind} at rest")
+
+
+UNKNOWN_PORTRAIT = svg(96, 96, "\n".join([
+    badge("#c9bca0")[0],
+    # A hooded stranger: a dark silhouette with a question mark on it.
+    f'<path d="M48 22 C36 22 30 31 30 41 C30 47 32 51 35 54 C27 58 22 66 21 80 L75 80 C74 66 69 58 '
+    f'61 54 C64 51 66 47 66 41 C66 31 60 22 48 22 Z" fill="#5b4a63" stroke="{OUT}" stroke-width="3"/>',
+    '<path d="M41 38 C41 33 44 31 48 31 C52 31 55 33.5 55 37.5 C55 42 49 42.5 49 48" fill="none" '
+    'stroke="#ffeb04" stroke-width="5" stroke-linecap="round"/>',
+    '<circle cx="49" cy="56" r="3.5" fill="#ffeb04"/>',
+    badge("#c9bca0")[1]]), "next-wave portrait of a kind with no picture of its own")
+
+ERROR_BANNER = svg(400, 120, "\n".join([
+    f'<rect x="3" y="8" width="394" height="109" rx="20" fill="#5e1a17" stroke="{OUT}" stroke-width="3"/>',
+    f'<rect x="3" y="3" width="394" height="109" rx="20" fill="#b8322d" stroke="{OUT}" stroke-width="3"/>',
+    '<rect x="12" y="8" width="376" height="10" rx="5" fill="#e0443e"/>',
+    '<rect x="10" y="10" width="380" height="95" rx="14" fill="none" stroke="#ffcf3f" stroke-width="2.5" '
+    'opacity="0.85"/>']), "the level file error banner, nine-sliceable, borders 30")
+
+HUD_BORDERS = {"hud_error_banner": [30, 30, 30, 30]}
+
+
+def enemy_kinds():
+    # (kind, prefab) for every template in the enemies folder, by the name the battle sees.
+    kinds = []
+    for path in sorted(glob.glob(os.path.join(ROOT, "prefabs", "enemies", "*.json"))):
+        prefab = read_json(path)
+        kinds.append((prefab.get("name", os.path.splitext(os.path.basename(path))[0]), prefab))
+    return kinds
+
+
+def portrait_sprite(kind):
+    return "hud_portrait_" + re.sub(r"(?<!^)(?=[A-Z])", "_", kind[5:] if kind.startswith("Enemy") else kind).lower()
+
+
+def write_art():
+    folder = os.path.join(ROOT, "art", "hud")
+    os.makedirs(folder, exist_ok=True)
+    sheet = sprite_sheet()
+    art = {"portrait_unknown": UNKNOWN_PORTRAIT, "error_banner": ERROR_BANNER}
+    for kind, prefab in enemy_kinds():
+        if figure_parts(prefab, sheet):
+            art[portrait_sprite(kind)[4:]] = portrait(kind, prefab, sheet)
+    entries = {}
+    for name, body in sorted(art.items()):
+        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
+            f.write(body)
+        entry = {"file": f"hud/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
+        if f"hud_{name}" in HUD_BORDERS:
+            entry["border"] = HUD_BORDERS[f"hud_{name}"]
+        entries[f"hud_{name}"] = entry
+    with open(os.path.join(folder, "hud_sprites.json"), "w") as f:
+        f.write("// The HUD's pictures (written by tools/make_battle_ui.py)\n")
+        json.dump({"sprites": entries}, f, indent=2)
+        f.write("\n")
+    return sorted(k for k in entries if k.startswith("hud_portrait_") and k != "hud_portrait_unknown")
+
+
+INK = "#5a3a1eff"  # text on parchment
+PREVIEW_SLOTS = 6  # enemy kinds the next-wave plate has room for
+
+
+def next_wave_preview(ref, portraits):
+    """The next wave's plate, hanging under the wave bar's label (it moves with the bar), low
+    enough to leave the tutorial's hints clear: the wave's number, then a portrait and a count
+    per enemy kind. Kinds with no portrait show the generic one with their name."""
+    at = "UI/HUD/Wave/NextWave"
+    slots, slot_refs = [], []
+    for i in range(PREVIEW_SLOTS):
+        path = f"{at}/Plate/Slot{i + 1}"
+        slots.append(obj(f"Slot{i + 1}", [rect((0, 0.5), None, (0.5, 0.5), (0, 1), (54, 54))], [
+            obj("Portrait", [stretch(), image("hud_portrait_unknown", raycast=False)]),
+            obj("Name", [rect((0.5, 0), None, (0.5, 0.5), (0, 4), (80, 20))] +
+                text("", 13, "Body")),
+            obj("Count", [rect((1, 0), None, (1, 0), (18, -6), (50, 30))] +
+                text("", 24, "Display", "#ffeb04ff", "MiddleRight"))], active=False))
+        slot_refs.append({"root": ref(path), "portrait": ref(f"{path}/Portrait"),
+                          "name": ref(f"{path}/Name"), "count": ref(f"{path}/Count")})
+    plate = obj("Plate", [rect((0.5, 0.5), None, (0.5, 1), (0, 0), (300, 62)),
+                          image("ui_label_plate", kind="Sliced", raycast=False),
+                          {"type": "CanvasGroup", "alpha": 0, "interactable": False,
+                           "blocksRaycasts": False}], [
+        obj("Title", [rect((0, 0.5), None, (0, 0.5), (20, 1), (200, 36))] +
+            text("", 22, "Display", align="MiddleLeft"))] + slots, active=False)
+    return obj("NextWave", [
+        rect((0.5, 0), None, (0.5, 1), (0, -36), (0, 0)),
+        {"type": "NextWavePreview", "plate": ref(f"{at}/Plate"), "fade": ref(f"{at}/Plate"),
+         "title": ref(f"{at}/Plate/Title"), "titleWidth": 200, "slotPitch": 76,
+         "plateMargin": 20, "slideDistance": 22, "slots": slot_refs,
+         "portraits": [{"kind": k, "sprite": v} for k, v in portraits],
+         "unknownPortrait": "hud_portrait_unknown"}], [plate])
+
+
+def level_file_error(ref):
+    """The developer's banner for a level file that did not load (with --dev, while a battle
+    runs): over everything, red, with the file, line and field of the first problems."""
+    at = "LevelFileError"
+    return obj(at, [stretch(), {"type": "LevelHotReload", "shownProblems": 2,
+                                "banner": ref(f"{at}/Banner"),
+                                "message": ref(f"{at}/Banner/Message")}], [
+        obj("Banner", [rect((0.5, 0.5), None, (0.5, 0.5), (0, 80), (960, 184)),
+                       image("hud_error_banner", kind="Sliced", raycast=False)], [
+            obj("Title", [rect((0, 1), (1, 1), (0.5, 1), (0, -20), (-60, 40))] +
+                text("", 30, "Display", "#ffeb04ff", key="LevelFileBroken")),
+            obj("Message", [rect((0, 0), (1, 1), (0.5, 0.5), (0, -24), (-68, -96))] +
+                text("", 21, "Body", align="UpperLeft", wrap=True))], active=False)])
+
+
+def build(portraits=()):
     root = "BattleUI"
     ref = lambda p: {"ref": f"{root}/{p}"}
     health = bar("Health", "ui_hud_health_frame", "ui_hud_health_fill", (360, 44), (50, 14),
@@ -100,6 +354,9 @@ def build():
     health["children"].append(
         obj("Value", [rect((0, 0), (1, 1), pos=(20, 1), size=(-40, 0))] +
             text("1000/1000", 24, "Display")))
+    wave = bar("Wave", "ui_hud_wave_frame", "ui_hud_wave_fill", (300, 32), (38, 11), (252, 12),
+               (0.5, 1), (0.5, 1), (0, -20))
+    wave["children"].append(next_wave_preview(ref, portraits))
     hud = obj("HUD", [stretch(), {"type": "UI_UI", "healthSlider": ref("UI/HUD/Health"),
                                   "health": ref("UI/HUD/Health/Value"),
                                   "enemyWavePercentSlider": ref("UI/HUD/Wave"),
@@ -109,10 +366,11 @@ def build():
         health,
         obj("LevelName", [rect((0, 1), None, (0, 1), (26, -66), (260, 36))] +
             text("Level 1", 26, "Display", align="MiddleLeft")),
-        bar("Wave", "ui_hud_wave_frame", "ui_hud_wave_fill", (300, 32), (38, 11), (252, 12),
-            (0.5, 1), (0.5, 1), (0, -20)),
+        wave,
+        # How many enemies the level still holds, under the bar that shows how many came.
         obj("WaveLabel", [rect((0.5, 1), None, (0.5, 1), (0, -54), (240, 30))] +
-            text("Wave", 20, "Display", key="Wave")),
+            text("", 20, "Display", rich=True) +
+            [{"type": "EnemiesLeftCounter", "label": ref("UI/HUD/WaveLabel")}]),
         obj("Exp", [rect((1, 1), None, (1, 1), (-226, -14), (160, 56)),
                     image("ui_label_plate", kind="Sliced", raycast=False)], [
             obj("Icon", [rect((0, 0.5), None, (0.5, 0.5), (4, 0), (56, 56)),
@@ -248,7 +506,7 @@ def build():
                          ref("Loading/Bar")]}
     tree = obj(root, [{"type": "Canvas", "sortingOrder": 10}, rect((0, 0), (1, 1)), menu, layout,
                       {"type": "FloatingTextManager", "FloatingText": {"prefab": "FloatingText"}}],
-               [ui, start, pause, helper, victory, fail, loading])
+               [ui, start, pause, helper, victory, fail, loading, level_file_error(ref)])
     # Bars name their fill relative to themselves; make those paths absolute.
     def absolute(node, path):
         here = f"{path}/{node['name']}" if path else node["name"]
@@ -263,10 +521,13 @@ def build():
 
 
 if __name__ == "__main__":
-    out = os.path.join(os.path.dirname(__file__), "..", "content", "prefabs", "BattleUI.json")
+    drawn = write_art()
+    portraits = [(kind, portrait_sprite(kind)) for kind, _ in enemy_kinds()
+                 if portrait_sprite(kind) in drawn]
+    out = os.path.join(ROOT, "prefabs", "BattleUI.json")
     with open(out, "w") as f:
         f.write("// The battle's screen interface. Made by tools/make_battle_ui.py: edit that and run it.\n")
-        text = json.dumps(build(), indent=1, ensure_ascii=False)
+        text = json.dumps(build(portraits), indent=1, ensure_ascii=False)
         # Short lists of numbers on one line, as people write them.
         text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", text)
         f.write(text + "\n")

@@ -5,6 +5,7 @@
 #include "game/battle/GameLevelSetup.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelEnemyManager.h"
+#include "game/battle/LevelHotReload.h"
 #include "game/battle/LevelWave.h"
 #include "game/battle/TheFortrest.h"
 
@@ -17,6 +18,7 @@ void RegisterBattleComponents(ComponentRegistry& registry) {
     registry.Register<TheFortrest>("TheFortrest");
     registry.Register<LevelEnemyManager>("LevelEnemyManager");
     registry.Register<DeveloperBattleKeys>("DeveloperBattleKeys");
+    registry.Register<LevelHotReload>("LevelHotReload");
 }
 
 }  // namespace parapet

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ObjectCloner.h"
@@ -69,7 +70,10 @@ void LevelEnemyManager::ISuccess() {
 }
 
 Routine LevelEnemyManager::SpawnEnemyCo() {
-    for (const EnemyWave& wave : EnemyWaves) {
+    for (size_t w = 0; w < EnemyWaves.size(); ++w) {
+        const EnemyWave& wave = EnemyWaves[w];
+        waveIndex = static_cast<int>(w);
+        waveStartTime = Time::time() + wave.wait;
         co_await WaitForSeconds(wave.wait);
         for (const EnemySpawn& group : wave.enemySpawns) {
             co_await WaitForSeconds(group.wait);

@@ -32,6 +32,12 @@ public:
     int spawnedCount() const { return currentSpawn; }
     int totalCount() const { return totalEnemy; }
     int aliveCount() const;
+    // Enemies of the level still to come or still active: what the player has yet to beat.
+    int enemiesLeft() const { return totalEnemy - currentSpawn + aliveCount(); }
+    // The wave whose pause is running or which is spawning (from 0; -1 before the battle
+    // starts), and the game time (Time::time) its pause ends, for the next-wave preview.
+    int currentWave() const { return waveIndex; }
+    float currentWaveStartTime() const { return waveStartTime; }
     const std::vector<Ref<GameObject>>& spawnedEnemies() const { return listEnemySpawned; }
 
     void IPlay() override;
@@ -60,6 +66,8 @@ private:
     std::vector<Ref<GameObject>> listEnemySpawned;
     int totalEnemy = 0;
     int currentSpawn = 0;
+    int waveIndex = -1;
+    float waveStartTime = 0.0f;
 };
 
 }  // namespace parapet

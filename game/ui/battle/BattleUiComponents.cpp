@@ -2,6 +2,7 @@
 #include "engine/data/ComponentRegistry.h"
 #include "game/GameComponents.h"
 #include "game/ui/battle/BattleLayout.h"
+#include "game/ui/battle/EnemiesLeftCounter.h"
 #include "game/ui/battle/FloatingText.h"
 #include "game/ui/battle/FloatingTextManager.h"
 #include "game/ui/battle/FloatingTextMotion.h"
@@ -10,6 +11,7 @@
 #include "game/ui/battle/LevelNumberLabel.h"
 #include "game/ui/battle/MenuManager.h"
 #include "game/ui/battle/Menu_Victory.h"
+#include "game/ui/battle/NextWavePreview.h"
 #include "game/ui/battle/PopIn.h"
 #include "game/ui/battle/QualityButton.h"
 #include "game/ui/battle/Tutorial.h"
@@ -31,6 +33,8 @@ void RegisterBattleUiComponents(ComponentRegistry& registry) {
     registry.Register<Tutorial>("Tutorial");
     registry.Register<Helper_Swipe>("Helper_Swipe");
     registry.Register<QualityButton>("QualityButton");
+    registry.Register<NextWavePreview>("NextWavePreview");
+    registry.Register<EnemiesLeftCounter>("EnemiesLeftCounter");
 }
 
 }  // namespace parapet
