@@ -1,5 +1,6 @@
-// The battle scene's load: the `Playing` scene with the last level there is, from the command
-// line to the first frame. Two figures: the whole game program started headless with
+// The battle scene's load: the `Playing` scene with level 36 (the game's last), or the highest
+// level there is while fewer level files exist, from the command line to the first frame. Two
+// figures: the whole game program started headless with
 // `--frames 1` (its start, the scene, one frame and its exit), and, inside this program, an
 // engine made, the scene loaded and its first frame run. The sound cache is warm (a first run
 // fills it), as on every start but the first.
@@ -25,11 +26,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The highest level with a file (content/levels/level_NN.json).
-int LastLevel() {
-    int last = 1;
+// Level 36 when its file (content/levels/level_36.json) is there, the highest level with a file
+// otherwise.
+constexpr int kLastLevel = 36;
+int LoadedLevel() {
     const fs::path levels = fs::path(PARAPET_SOURCE_DIR) / "content" / "levels";
     std::error_code ec;
+    if (fs::exists(levels / ("level_" + std::to_string(kLastLevel) + ".json"), ec))
+        return kLastLevel;
+    int last = 1;
     for (const fs::directory_entry& e : fs::directory_iterator(levels, ec)) {
         const std::string name = e.path().filename().string();
         if (name.rfind("level_", 0) == 0 && e.path().extension() == ".json")
@@ -38,8 +43,16 @@ int LastLevel() {
     return last;
 }
 
+// Names the level in the output, and says when it stands in for level 36.
+void NameLevel(benchmark::State& state, int level) {
+    state.counters["level"] = level;
+    state.SetLabel(level == kLastLevel ? "level 36"
+                                       : "level " + std::to_string(level) +
+                                             " (no level 36 file; the highest there is)");
+}
+
 void BM_BattleLoadInProcess(benchmark::State& state) {
-    const int level = LastLevel();
+    const int level = LoadedLevel();
     Log::SetStderrEnabled(false);
     auto start = [level] {
         EngineConfig config;
@@ -53,7 +66,7 @@ void BM_BattleLoadInProcess(benchmark::State& state) {
     for (auto _ : state) start();
     Log::SetStderrEnabled(true);
     GlobalValue::levelPlaying = 1;
-    state.counters["level"] = level;
+    NameLevel(state, level);
 }
 BENCHMARK(BM_BattleLoadInProcess)->Unit(benchmark::kMillisecond);
 
@@ -64,7 +77,8 @@ void BM_BattleLoadCommandLine(benchmark::State& state) {
         state.SkipWithError("no parapet program beside the benchmarks");
         return;
     }
-    const std::string level = std::to_string(LastLevel());
+    const int levelNumber = LoadedLevel();
+    const std::string level = std::to_string(levelNumber);
     std::vector<std::string> args = {game.string(), "--headless", "--scene",  "Playing",
                                      "--level",     level,        "--frames", "1"};
     std::vector<char*> argv;
@@ -88,7 +102,7 @@ void BM_BattleLoadCommandLine(benchmark::State& state) {
     }
     for (auto _ : state) benchmark::DoNotOptimize(run());
     posix_spawn_file_actions_destroy(&quiet);
-    state.counters["level"] = std::stoi(level);
+    NameLevel(state, levelNumber);
 }
 BENCHMARK(BM_BattleLoadCommandLine)->Unit(benchmark::kMillisecond)->UseRealTime();
 

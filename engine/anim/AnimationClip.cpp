@@ -43,23 +43,6 @@ bool ReadNumbers(const json& j, size_t minCount, size_t maxCount, float* out) {
 
 }  // namespace
 
-void AnimationTrack::Sample(float t, size_t& hint, float out[4]) const {
-    if (keys.empty()) return;
-    if (hint >= keys.size()) hint = 0;
-    // Move the hint to the last key at or before t.
-    while (hint > 0 && keys[hint].time > t) --hint;
-    while (hint + 1 < keys.size() && keys[hint + 1].time <= t) ++hint;
-    const AnimationKey& a = keys[hint];
-    if (t <= a.time || hint + 1 >= keys.size() || Stepped()) {
-        std::copy_n(a.value, 4, out);
-        return;
-    }
-    const AnimationKey& b = keys[hint + 1];
-    const float span = b.time - a.time;
-    const float f = span > 0.0f ? (t - a.time) / span : 1.0f;
-    for (int i = 0; i < 4; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
-}
-
 std::string_view AnimationClip::clipName() const {
     std::string_view n = assetName();
     const size_t slash = n.rfind('/');

@@ -37,8 +37,24 @@ struct AnimationTrack {
         return property == AnimatedProperty::Sprite || property == AnimatedProperty::Active;
     }
     // The value at time t: numbers interpolate linearly between keys, sprites and flags hold
-    // until the next key. `hint` remembers where the last sample was found.
-    void Sample(float t, size_t& hint, float out[4]) const;
+    // until the next key. `hint` remembers where the last sample was found, so a clip played
+    // forward steps from key to key instead of searching.
+    void Sample(float t, size_t& hint, float out[4]) const {
+        if (keys.empty()) return;
+        if (hint >= keys.size()) hint = 0;
+        // Move the hint to the last key at or before t.
+        while (hint > 0 && keys[hint].time > t) --hint;
+        while (hint + 1 < keys.size() && keys[hint + 1].time <= t) ++hint;
+        const AnimationKey& a = keys[hint];
+        if (t <= a.time || hint + 1 >= keys.size() || Stepped()) {
+            for (int i = 0; i < 4; ++i) out[i] = a.value[i];
+            return;
+        }
+        const AnimationKey& b = keys[hint + 1];
+        const float span = b.time - a.time;
+        const float f = span > 0.0f ? (t - a.time) / span : 1.0f;
+        for (int i = 0; i < 4; ++i) out[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
+    }
 };
 
 struct AnimationEvent {

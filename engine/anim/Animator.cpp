@@ -180,7 +180,12 @@ void Animator::BuildBindings() {
                 t.property = property;
                 Resolve(t, clip, true);
             }
-            bindings[s].push_back({slot, &track, 0, nullptr});
+            const bool constant =
+                !track.keys.empty() &&
+                std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationKey& k) {
+                    return std::equal(k.value, k.value + 4, track.keys.front().value);
+                });
+            bindings[s].push_back({slot, &track, 0, nullptr, nullptr, constant});
         }
     }
     for (size_t s = 0; s < bound->states.size(); ++s)
@@ -197,7 +202,31 @@ void Animator::CopyBoundTransforms() {
         for (Binding& b : list) {
             const Target& t = targets[static_cast<size_t>(b.target)];
             b.transform = t.valid ? t.bound : nullptr;
+            b.renderer = t.renderer;
         }
+    BuildNodes();
+}
+
+void Animator::BuildNodes() {
+    nodes.clear();
+    nodesCoverAll = true;
+    const Transform* self = &transform();
+    for (const Target& t : targets) {
+        Transform* n = t.bound;
+        if (!n) {
+            nodesCoverAll = false;  // a missing part may turn up: looked for at every change
+            continue;
+        }
+        for (; n; n = n->parent()) {
+            // This object itself counts only when a track animates it.
+            if (n == self && n != t.bound) break;
+            const bool known = std::any_of(nodes.begin(), nodes.end(),
+                                           [n](const Node& k) { return k.pointer == n; });
+            if (!known) nodes.push_back({n, n, n->parent()});
+            if (n == self) break;
+        }
+        if (!n) nodesCoverAll = false;  // not under this object: checked the long way
+    }
 }
 
 void Animator::EnsureBindings() {
@@ -211,11 +240,21 @@ void Animator::EnsureBindings() {
     // Something somewhere was reparented or destroyed: is every part still where it was found,
     // and has a missing one turned up?
     bool moved = false;
-    for (const Target& t : targets) {
-        Transform* now = t.transform.Get();
-        if (!now || now != t.bound || now->parent() != t.boundParent ||
-            !now->IsChildOf(&transform()))
-            moved = true;
+    if (nodesCoverAll) {
+        for (const Node& n : nodes) {
+            const Transform* now = n.handle.Get();
+            if (now != n.pointer || now->parent() != n.parent) {
+                moved = true;
+                break;
+            }
+        }
+    } else {
+        for (const Target& t : targets) {
+            Transform* now = t.transform.Get();
+            if (!now || now != t.bound || now->parent() != t.boundParent ||
+                !now->IsChildOf(&transform()))
+                moved = true;
+        }
     }
     if (!moved) return;
     for (Target& t : targets) Resolve(t, nullptr, false);  // quietly: warned at the first
@@ -244,10 +283,10 @@ void Animator::ApplyValue(Target& t, const float v[4], const std::shared_ptr<Spr
         }
         case AnimatedProperty::Sprite:
             if (SpriteRenderer* r = t.renderer.Get(); r && sprite && r->sprite != *sprite)
-                r->sprite = *sprite;
+                r->SetSprite(*sprite);
             break;
         case AnimatedProperty::Color:
-            if (SpriteRenderer* r = t.renderer.Get()) r->color = {v[0], v[1], v[2], v[3]};
+            if (SpriteRenderer* r = t.renderer.Get()) r->SetColor({v[0], v[1], v[2], v[3]});
             break;
         case AnimatedProperty::Active: {
             const bool on = v[0] > 0.5f;
@@ -319,26 +358,17 @@ bool Animator::ExitTimeReached(float exitTime) const {
 }
 
 void Animator::EvaluateTransitions() {
-    const auto& transitions = bound->transitions;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (const AnimatorTransition& t : transitions) {
-            const bool any = t.from == AnimatorTransition::kAnyState;
-            if (pass == 0 ? !any : t.from != state) continue;
-            bool usesTrigger = false;
-            for (const AnimatorCondition& c : t.conditions)
-                if (bound->parameters[static_cast<size_t>(c.parameter)].type ==
-                    AnimatorParameterType::Trigger)
-                    usesTrigger = true;
-            if (any && t.to == state && !usesTrigger) continue;
-            if (!ConditionsHold(t)) continue;
-            if (t.hasExitTime && !ExitTimeReached(t.exitTime)) continue;
-            for (const AnimatorCondition& c : t.conditions)
-                if (bound->parameters[static_cast<size_t>(c.parameter)].type ==
-                    AnimatorParameterType::Trigger)
-                    values[static_cast<size_t>(c.parameter)] = 0.0f;
-            EnterState(t.to);
-            return;
-        }
+    for (const AnimatorController::Candidate& c : bound->TransitionsFrom(state)) {
+        const AnimatorTransition& t = bound->transitions[static_cast<size_t>(c.transition)];
+        if (t.from == AnimatorTransition::kAnyState && t.to == state && !c.usesTrigger) continue;
+        if (!ConditionsHold(t)) continue;
+        if (t.hasExitTime && !ExitTimeReached(t.exitTime)) continue;
+        for (const AnimatorCondition& cond : t.conditions)
+            if (bound->parameters[static_cast<size_t>(cond.parameter)].type ==
+                AnimatorParameterType::Trigger)
+                values[static_cast<size_t>(cond.parameter)] = 0.0f;
+        EnterState(t.to);
+        return;
     }
 }
 
@@ -397,15 +427,20 @@ void Animator::ApplyPose() {
             t = clip->length;
     }
     const unsigned epoch = stateEpoch;
-    float v[4];
+    float sampled[4];
     for (Binding& b : bindings[static_cast<size_t>(state)]) {
         Transform* tr = b.transform;
         if (!tr) continue;  // a part this object does not have
-        const Target& target = targets[static_cast<size_t>(b.target)];
-        std::copy_n(target.initial, 4, v);
-        b.track->Sample(t, b.hint, v);
+        const AnimationTrack& track = *b.track;
+        const float* v = sampled;
+        if (b.constant) {
+            v = track.keys.front().value;
+        } else {
+            std::copy_n(targets[static_cast<size_t>(b.target)].initial, 4, sampled);
+            track.Sample(t, b.hint, sampled);
+        }
         // Moving parts only marks them changed; only a sprite, a colour or a switch needs more.
-        switch (b.track->property) {
+        switch (track.property) {
             case AnimatedProperty::LocalPosition: {
                 const Vector3 p = tr->localPosition();
                 if (p.x != v[0] || p.y != v[1]) tr->SetLocalPosition({v[0], v[1], p.z});
@@ -417,24 +452,27 @@ void Animator::ApplyPose() {
                 continue;
             }
             case AnimatedProperty::LocalScale: {
-                const Vector3 s = tr->localScale();
-                if (s.x != v[0] || s.y != v[1]) tr->SetLocalScale({v[0], v[1], s.z});
+                const Vector3 sc = tr->localScale();
+                if (sc.x != v[0] || sc.y != v[1]) tr->SetLocalScale({v[0], v[1], sc.z});
                 continue;
             }
-            default:
+            case AnimatedProperty::Color:
+                if (SpriteRenderer* r = b.renderer.Get()) r->SetColor({v[0], v[1], v[2], v[3]});
+                continue;
+            case AnimatedProperty::Sprite:
+                if (!track.sprites.empty()) {
+                    const size_t i = std::min(static_cast<size_t>(std::max(0.0f, v[0])),
+                                              track.sprites.size() - 1);
+                    if (SpriteRenderer* r = b.renderer.Get(); r && r->sprite != track.sprites[i])
+                        r->SetSprite(track.sprites[i]);
+                }
+                continue;
+            case AnimatedProperty::Active:
                 break;
         }
-        const std::shared_ptr<Sprite>* sprite = nullptr;
-        if (b.track->property == AnimatedProperty::Sprite && !b.track->sprites.empty()) {
-            const size_t i =
-                std::min(static_cast<size_t>(std::max(0.0f, v[0])), b.track->sprites.size() - 1);
-            sprite = &b.track->sprites[i];
-        }
-        ApplyValue(targets[static_cast<size_t>(b.target)], v, sprite);
+        ApplyValue(targets[static_cast<size_t>(b.target)], v, nullptr);
         // Switching a part on or off runs its callbacks, which may change anything.
-        if (b.track->property == AnimatedProperty::Active &&
-            (epoch != stateEpoch || !isActiveAndEnabled()))
-            return;
+        if (epoch != stateEpoch || !isActiveAndEnabled()) return;
     }
 }
 

@@ -100,7 +100,18 @@ private:
         int target;
         const AnimationTrack* track;
         size_t hint;
-        Transform* transform;  // the target's, copied here for the pose loop
+        // The target's transform and renderer, copied here for the pose loop.
+        Transform* transform;
+        Ref<SpriteRenderer> renderer;
+        bool constant;  // every key holds the same value: no sampling needed
+    };
+    // A transform between a target and this object (or this object, when a track animates it)
+    // as it was found. While each is still there under the same parent, every target still sits
+    // where its path led, so one look at each serves all the tracks that pass through it.
+    struct Node {
+        Ref<Transform> handle;
+        Transform* pointer;
+        const Transform* parent;
     };
 
     bool Sync();  // runtime state matches the controller; false without one
@@ -109,6 +120,7 @@ private:
     // Binds if not yet bound, and checks the binding after the hierarchy changed.
     void EnsureBindings();
     void CopyBoundTransforms();
+    void BuildNodes();
     void EnterState(int index);
     void ResetToDefaults();
     void EvaluateTransitions();
@@ -139,6 +151,8 @@ private:
     std::vector<Target> targets;
     std::vector<std::vector<Binding>> bindings;  // per state
     std::vector<std::vector<int>> uncovered;     // per state: targets its clip leaves alone
+    std::vector<Node> nodes;
+    bool nodesCoverAll = false;  // every target was found, so the nodes check them all
     std::vector<std::string> warned;
 
     AnimationModule* registeredWith = nullptr;

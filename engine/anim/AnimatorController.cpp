@@ -39,6 +39,43 @@ int AnimatorController::FindState(std::string_view name) const {
     return -1;
 }
 
+std::span<const AnimatorController::Candidate> AnimatorController::TransitionsFrom(
+    int state) const {
+    if (!candidatesMade || candidatesFor[0] != states.size() ||
+        candidatesFor[1] != transitions.size() || candidatesFor[2] != parameters.size())
+        BuildCandidates();
+    if (state < 0 || static_cast<size_t>(state) >= states.size()) return {};
+    const size_t s = static_cast<size_t>(state);
+    return std::span<const Candidate>(candidates)
+        .subspan(candidateStart[s], candidateStart[s + 1] - candidateStart[s]);
+}
+
+void AnimatorController::BuildCandidates() const {
+    candidates.clear();
+    candidateStart.clear();
+    auto add = [this](size_t index) {
+        const AnimatorTransition& t = transitions[index];
+        bool usesTrigger = false;
+        for (const AnimatorCondition& c : t.conditions)
+            if (static_cast<size_t>(c.parameter) < parameters.size() &&
+                parameters[static_cast<size_t>(c.parameter)].type == AnimatorParameterType::Trigger)
+                usesTrigger = true;
+        candidates.push_back({static_cast<int>(index), usesTrigger});
+    };
+    for (size_t s = 0; s < states.size(); ++s) {
+        candidateStart.push_back(candidates.size());
+        for (size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].from == AnimatorTransition::kAnyState) add(i);
+        for (size_t i = 0; i < transitions.size(); ++i)
+            if (transitions[i].from == static_cast<int>(s)) add(i);
+    }
+    candidateStart.push_back(candidates.size());
+    candidatesFor[0] = states.size();
+    candidatesFor[1] = transitions.size();
+    candidatesFor[2] = parameters.size();
+    candidatesMade = true;
+}
+
 namespace {
 
 std::shared_ptr<AnimatorController> ReadController(const json& doc, std::string_view label,

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,11 +65,27 @@ public:
     int FindParameter(std::string_view name) const;
     int FindState(std::string_view name) const;
 
+    // The transitions an animator tries while a state plays, in the order it tries them: those
+    // from "Any" in the file's order, then those from the state in the file's order. Made on
+    // first use and again when the lists change size.
+    struct Candidate {
+        int transition;    // index in transitions
+        bool usesTrigger;  // one of its conditions is a trigger
+    };
+    std::span<const Candidate> TransitionsFrom(int state) const;
+
     // Parses a controller; problems are logged with `label` and the field, and what is sound
     // still loads (a transition naming an unknown state or parameter is left out). nullptr when
     // the text is not a JSON object or has no state.
     static std::shared_ptr<AnimatorController> Parse(std::string_view text, std::string_view label,
                                                      const ClipLookup& clips);
+
+private:
+    void BuildCandidates() const;
+    mutable std::vector<Candidate> candidates;    // per state, one after the other
+    mutable std::vector<size_t> candidateStart;   // per state, and one past the last
+    mutable size_t candidatesFor[3] = {0, 0, 0};  // sizes of the lists they were made for
+    mutable bool candidatesMade = false;
 };
 
 }  // namespace parapet

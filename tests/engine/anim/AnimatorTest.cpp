@@ -307,6 +307,38 @@ TEST_F(AnimatorTest, BindingFollowsPartsThatAreReplacedOrMoved) {
     EXPECT_NEAR(third->transform().localPosition().x, 1.0f, 1e-5);
 }
 
+TEST_F(AnimatorTest, HeldPosesComeBackAndAPartMovedAwayTakesItsChildrenOutOfThePath) {
+    // Every part found; the hand's track holds one value, the arm's moves.
+    Clip("hold", R"({"length": 1, "loop": true, "tracks": [
+      {"path": "Arm/Hand", "property": "localPosition", "keys": [[0, [2, 0]], [0.5, [2, 0]]]},
+      {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, 0], [1, 90]]}]})");
+    Animator* a = Figure(R"({"states": [{"name": "Hold", "clip": "hold"}]})");
+    Transform* arm = a->transform().Find("Arm");
+    Transform* hand = a->transform().Find("Arm/Hand");
+    a->Advance(0.5f);
+    EXPECT_NEAR(hand->localPosition().x, 2.0f, 1e-5);
+    EXPECT_NEAR(arm->localEulerAngles().z, 45.0f, 1e-4);
+
+    // Moved by someone else, a held part is put back at the next frame.
+    hand->SetLocalPosition({7, 0, 0});
+    a->Advance(0.1f);
+    EXPECT_NEAR(hand->localPosition().x, 2.0f, 1e-5);
+
+    // Some unrelated object changing parents leaves the bindings as they are.
+    GameObject* other = Create("Other");
+    Create("Stray")->transform().SetParent(&other->transform(), false);
+    a->Advance(0.1f);
+    EXPECT_NEAR(arm->localEulerAngles().z, 63.0f, 1e-3);
+
+    // The arm goes to another object, its hand with it: both are out of the paths now.
+    arm->SetParent(&other->transform(), false);
+    hand->SetLocalPosition({7, 0, 0});
+    arm->SetLocalEulerAngles({0, 0, 5});
+    a->Advance(0.1f);
+    EXPECT_NEAR(hand->localPosition().x, 7.0f, 1e-5);
+    EXPECT_NEAR(arm->localEulerAngles().z, 5.0f, 1e-5);
+}
+
 TEST_F(AnimatorTest, DeactivatingPutsStateAndParametersBack) {
     Clip("idle", R"({"length": 1, "loop": true})");
     Clip("shoot", R"({"length": 0.5, "loop": false})");
