@@ -165,12 +165,17 @@ bool FullStrategy::FirePower() {
     bool atWall = false;
     if (!DensestZone(count, atWall)) return false;
     if (count < kPowerCrowd && !(atWall && count >= 1)) return false;
-    for (const Ref<AffectZoneButton>& entry : powerButtons) {
-        const AffectZoneButton* power = entry.Get();
+    // The powers take turns: the first ready one after the last fired.
+    const size_t powers = powerButtons.size();
+    for (size_t k = 0; k < powers; ++k) {
+        const size_t i = (nextPower + k) % powers;
+        const AffectZoneButton* power = powerButtons[i].Get();
         if (!power || !power->canUse || !power->allowWork) continue;
         if (!power->gameObject().activeInHierarchy()) continue;
         TapElement(power->gameObject(), "a power");
-        if (Tapped()) return true;
+        if (!Tapped()) continue;
+        nextPower = i + 1;
+        return true;
     }
     return false;
 }

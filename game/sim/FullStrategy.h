@@ -15,8 +15,8 @@ class BuyCharacterBtn;
 
 // Everything a busy player does: the greedy slot purchases first; then poison and frost archers
 // placed from their buttons on the wall's spawn points whenever the experience allows; each area
-// power fired at the zone holding most enemies once a group nears the wall; and the arrow boosts
-// started from their panel when a wave is near the wall.
+// power, in turn, fired at the zone holding most enemies once a group nears the wall; and the arrow
+// boosts started from their panel when a wave is near the wall.
 class FullStrategy final : public GreedyStrategy {
 public:
     std::string_view Name() const override { return "full"; }
@@ -48,6 +48,7 @@ private:
     std::vector<Ref<AffectZoneButton>> powerButtons;
     Ref<Button> boostToggle;
     int nextSpawnPoint = 0;
+    size_t nextPower = 0;
     int panelOpenedFrame = -1;
     bool poisonNext = true;  // the poison and frost arrows take turns
 };
