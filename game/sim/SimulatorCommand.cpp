@@ -67,6 +67,7 @@ int SimulatorCommand::Run(int argc, char** argv, const std::string& defaultConte
             table = true;
             continue;
         }
+        if (a == "--headless") continue;  // the simulator is never anything else
         if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;
