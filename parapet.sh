@@ -65,6 +65,7 @@ fuzz_seeds() {
     clip) find content/anim -name '*.clip.json' ;;
     controller) find content/anim -name '*.controller.json' ;;
     adconfig) find tests/fuzz/seeds/adconfig -type f ;;
+    replay) find tests/fuzz/seeds/replay -type f ;;
   esac
 }
 
@@ -75,7 +76,7 @@ run_fuzz() {
   local seconds="$1" failed=() dir="${PARAPET_FUZZ_DIR:-build/fuzz}"
   export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
   for target in scene prefab level localization text recipe wav ogg input clip controller \
-      adconfig; do
+      adconfig replay; do
     local corpus="$dir/corpus/$target" crashes="$dir/crashes/$target"
     mkdir -p "$corpus" "$crashes"
     fuzz_seeds "$target" | while read -r seed; do cp "$seed" "$corpus/"; done

@@ -245,7 +245,7 @@ int main(int argc, char** argv) {
         InputRecord record;
         std::string error;
         if (!record.ReadFile(opts.replayFile, error)) {
-            std::fprintf(stderr, "parapet: %s\n", error.c_str());
+            std::fprintf(stderr, "parapet: --replay: %s\n", error.c_str());
             return 2;
         }
         opts.width = record.width;

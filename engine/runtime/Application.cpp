@@ -238,7 +238,9 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
     if (replaying) {
         if (!session->StartReplay()) return 2;
     } else if (opts.resume && session->HasInterrupted()) {
-        session->ResumeInterrupted();  // the loop plays it again before the first live frame
+        // Played again at once headless; a window's loop plays it in slices, staying responsive.
+        session->ResumeInterrupted();
+        if (opts.headless) session->CatchUp(-1.0);
     } else {
         if (opts.resume) Log::Warning("--resume: no battle was cut off; starting as usual");
         if (first.empty() || !eng->scenes().LoadNow(first)) {

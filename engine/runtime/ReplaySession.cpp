@@ -89,6 +89,7 @@ bool ReplaySession::LoadReplay(std::string& error) {
 
 bool ReplaySession::Restore(const InputRecord& record) {
     if (hooks.setLevel) hooks.setLevel(record.level);
+    settings.seed = record.seed;  // a record made of this battle names the seed it began with
     ReplayStore::Restore(*realStore, record.saved);
     Clock& c = engine->clock();
     c.timeTicks = record.clock.timeTicks;

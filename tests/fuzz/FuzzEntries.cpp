@@ -1,5 +1,6 @@
 #include "tests/fuzz/FuzzEntries.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "engine/data/AssetDatabase.h"
 #include "engine/data/ObjectCloner.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/input/InputRecord.h"
 #include "engine/input/InputSystem.h"
 #include "engine/runtime/Engine.h"
 #include "game/GameComponents.h"
@@ -194,6 +196,26 @@ void AdConfiguration(Bytes input) {
     (void)AdsManager::ReadParamLong(AsText(input), "ad value", {});
 }
 
+void ReplayRecord(Bytes input) {
+    Engine& engine = TheEngine();
+    InputRecord record;
+    std::string error;
+    if (!record.Read(AsText(input), "fuzzed.rec", error)) return;
+    // What was read writes out as a record that reads back to the same text.
+    const std::string text = record.Text();
+    InputRecord again;
+    if (!again.Read(text, "again.rec", error) || again.Text() != text) std::abort();
+    InputSystem& system = engine.input();
+    size_t fed = 0;
+    for (const InputRecord::Frame& frame : record.frames) {
+        if (++fed > 64) break;
+        for (const InputRecord::Event& e : frame.events)
+            if (!e.isFocus && !e.isHandBack) system.Queue(e.input);
+        system.BeginFrame(static_cast<double>(fed) / 60.0);
+    }
+    system.BeginFrame(0);
+}
+
 Entry EntryByName(std::string_view name) {
     struct Named {
         std::string_view name;
@@ -206,6 +228,7 @@ Entry EntryByName(std::string_view name) {
         {"wav", WavClip},         {"ogg", OggClip},
         {"input", ScriptedInput}, {"adconfig", AdConfiguration},
         {"clip", ClipFile},       {"controller", ControllerFile},
+        {"replay", ReplayRecord},
     };
     for (const Named& n : kEntries)
         if (n.name == name) return n.entry;

@@ -25,6 +25,8 @@ void ScriptedInput(Bytes input);      // a scripted input file, played for a few
 void ClipFile(Bytes input);           // an animation clip
 void ControllerFile(Bytes input);     // an animator controller
 void AdConfiguration(Bytes input);    // a configuration record the ad platform sends
+void ReplayRecord(Bytes input);       // a battle record (--replay, the journal): read, written
+                                      // again and read back the same, its events fed to input
 
 // The entry of a target by its name ("scene", "wav", ...), or nullptr.
 using Entry = void (*)(Bytes);
