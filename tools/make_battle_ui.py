@@ -321,7 +321,7 @@ def next_wave_preview(ref, portraits):
                           {"type": "CanvasGroup", "alpha": 0, "interactable": False,
                            "blocksRaycasts": False}], [
         obj("Title", [rect((0, 0.5), None, (0, 0.5), (20, 1), (200, 36))] +
-            text("", 22, "Display", align="MiddleLeft"))] + slots, active=False)
+            text("", 22, "Display"))] + slots, active=False)
     return obj("NextWave", [
         rect((0.5, 0), None, (0.5, 1), (0, -36), (0, 0)),
         {"type": "NextWavePreview", "plate": ref(f"{at}/Plate"), "fade": ref(f"{at}/Plate"),

@@ -130,6 +130,7 @@ void LevelEnemyManager::ActivateAndCount(GameObject* copy) {
     if (!copy) return;
     copy->SetActive(true);
     listEnemySpawned.emplace_back(copy);
+    spawnedBodies.emplace_back(copy->GetComponent<Enemy>());
     currentSpawn += 1;
     if (MenuManager::Instance)
         MenuManager::Instance->UpdateEnemyWavePercent(static_cast<float>(currentSpawn),
@@ -140,6 +141,17 @@ bool LevelEnemyManager::isEnemyAlive() const {
     for (const Ref<GameObject>& entry : listEnemySpawned)
         if (const GameObject* enemy = entry.Get(); enemy && enemy->activeInHierarchy()) return true;
     return false;
+}
+
+int LevelEnemyManager::enemiesLeft() const {
+    int standing = 0;
+    for (size_t i = 0; i < listEnemySpawned.size(); ++i) {
+        const GameObject* spawned = listEnemySpawned[i].Get();
+        if (!spawned || !spawned->activeInHierarchy()) continue;
+        const Enemy* body = spawnedBodies[i].Get();
+        if (!body || body->enemyState != ENEMYSTATE::DEATH) ++standing;
+    }
+    return totalEnemy - currentSpawn + standing;
 }
 
 int LevelEnemyManager::aliveCount() const {

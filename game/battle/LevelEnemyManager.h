@@ -9,6 +9,7 @@
 
 namespace parapet {
 
+class Enemy;
 class Routine;
 class Transform;
 
@@ -32,8 +33,9 @@ public:
     int spawnedCount() const { return currentSpawn; }
     int totalCount() const { return totalEnemy; }
     int aliveCount() const;
-    // Enemies of the level still to come or still active: what the player has yet to beat.
-    int enemiesLeft() const { return totalEnemy - currentSpawn + aliveCount(); }
+    // Enemies of the level still to come or still standing: what the player has yet to beat. A
+    // dying enemy is beaten at once, though it stays active while it falls.
+    int enemiesLeft() const;
     // The wave whose pause is running or which is spawning (from 0; -1 before the battle
     // starts), and the game time (Time::time) its pause ends, for the next-wave preview.
     int currentWave() const { return waveIndex; }
@@ -64,6 +66,7 @@ private:
     void ActivateAndCount(GameObject* copy);
 
     std::vector<Ref<GameObject>> listEnemySpawned;
+    std::vector<Ref<Enemy>> spawnedBodies;  // their Enemy components, where they have one
     int totalEnemy = 0;
     int currentSpawn = 0;
     int waveIndex = -1;

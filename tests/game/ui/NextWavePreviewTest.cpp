@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/LevelEnemyManager.h"
+#include "game/enemies/Enemy.h"
 #include "game/progress/GlobalValue.h"
 #include "game/ui/battle/EnemiesLeftCounter.h"
 #include "game/ui/battle/NextWavePreview.h"
@@ -30,7 +31,8 @@ constexpr const char* kBattle = R"({"objects": [
   {"name": "Fortress", "components": [{"type": "TheFortrest",
     "fortrestLevels": [{"maxHealth": 1000}]}]},
   {"name": "Kinds", "children": [
-    {"name": "EnemyGrunt", "active": false}, {"name": "EnemyRunner", "active": false},
+    {"name": "EnemyGrunt", "active": false, "components": [{"type": "SmartEnemyGrounded"}]},
+    {"name": "EnemyRunner", "active": false},
     {"name": "EnemyNewcomer", "active": false}]},
   {"name": "Spawner", "components": [{"type": "LevelEnemyManager", "EnemyWaves": [
     {"wait": 5, "enemySpawns": [
@@ -144,11 +146,15 @@ TEST_F(NextWavePreviewTest, TheCounterCountsTheEnemiesStillToComeOrStanding) {
     ASSERT_EQ(spawner->spawnedCount(), 2);
     Step();
     EXPECT_EQ(counter->shownCount(), 12);
-    // Each one beaten counts down, written into the room the label keeps.
+    // Each one beaten counts down, written into the room the label keeps: one that dies at
+    // once, though it stays on the field while it falls, and one taken away.
     const char* room = label.text.data();
     const std::vector<Ref<GameObject>>& spawned = spawner->spawnedEnemies();
-    spawned[0]->SetActive(false);
+    Enemy* dying = spawned[0]->GetComponent<Enemy>();
+    ASSERT_NE(dying, nullptr);
+    dying->SetEnemyState(ENEMYSTATE::DEATH);
     Step();
+    EXPECT_TRUE(spawned[0]->activeInHierarchy());
     EXPECT_EQ(label.text, "Enemies left: <color=#ffeb04>11</color>");
     Object::Destroy(spawned[1].Get());
     Step(2);
