@@ -21,6 +21,7 @@ expect_exit2 --frames 2147483648
 expect_exit2 --seed -3
 expect_exit2 --size 99999x99999
 expect_exit2 --size 1280x720junk
+expect_exit2 --replay /nonexistent/battle.rec
 out=$(timeout 20 "$game" --headless --lang Klingon --frames 0 --scene NoSuchScene 2>&1 </dev/null)
 if ! printf '%s' "$out" | grep -q "warning: --lang: no language 'Klingon'; the languages are Afrikaans"; then
   echo "FAIL: --lang Klingon gave no warning naming the languages"; failed=1
