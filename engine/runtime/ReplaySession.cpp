@@ -184,6 +184,8 @@ void ReplaySession::BeforeFrame() {
 }
 
 void ReplaySession::BeginRecording() {
+    // A new battle takes the journal's place: one cut off before is no longer offered.
+    if (!catchingUp) interrupted = InputRecord();
     InputRecord header;
     header.build = settings.build;
     header.scene = settings.battleScene;
