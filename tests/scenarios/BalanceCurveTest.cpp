@@ -1,5 +1,6 @@
 // The game's difficulty curve, held by the balance simulator with a few battles per level: every
-// level file there is, world by world (twelve levels a world).
+// level file there is, world by world (twelve levels a world). Level 1 is also won by a player
+// who only buys the slot's archers on a fresh save.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +52,11 @@ TEST_P(BalanceCurveTest, TheWorldsLevelsFollowTheCurve) {
         const std::string figures = "\n  " + BalanceSimulator::Json(idle) + "\n  " +
                                     BalanceSimulator::Json(greedy) + "\n  " +
                                     BalanceSimulator::Json(full);
+        if (level == 1) {
+            const auto fresh = simulator.Simulate(1, "greedy", UpgradeLevel::None, kRuns, kSeed);
+            EXPECT_GE(fresh.winRate(), 0.9)
+                << "level 1: greedy on a fresh save\n  " << BalanceSimulator::Json(fresh);
+        }
         if (world == 1) {
             EXPECT_GE(greedy.winRate(), 0.9)
                 << "level " << level << ": greedy with the expected upgrades" << figures;
