@@ -316,14 +316,16 @@ def next_wave_preview(ref, portraits):
                 text("", 24, "Display", "#ffeb04ff", "MiddleRight"))], active=False))
         slot_refs.append({"root": ref(path), "portrait": ref(f"{path}/Portrait"),
                           "name": ref(f"{path}/Name"), "count": ref(f"{path}/Count")})
-    plate = obj("Plate", [rect((0.5, 0.5), None, (0.5, 1), (0, 0), (300, 62)),
+    plate = obj("Plate", [rect((0.5, 0.5), None, (1, 1), (0, 0), (300, 62)),
                           image("ui_label_plate", kind="Sliced", raycast=False),
                           {"type": "CanvasGroup", "alpha": 0, "interactable": False,
                            "blocksRaycasts": False}], [
         obj("Title", [rect((0, 0.5), None, (0, 0.5), (20, 1), (200, 36))] +
             text("", 22, "Display"))] + slots, active=False)
     return obj("NextWave", [
-        rect((0.5, 0), None, (0.5, 1), (0, -36), (0, 0)),
+        # It grows to the left from a little inside the bar's right end, clear of the speed
+        # button's hint where a narrow screen brings that button close.
+        rect((1, 0), None, (0.5, 1), (-44, -36), (0, 0)),
         {"type": "NextWavePreview", "plate": ref(f"{at}/Plate"), "fade": ref(f"{at}/Plate"),
          "title": ref(f"{at}/Plate/Title"), "titleWidth": 200, "slotPitch": 76,
          "plateMargin": 20, "slideDistance": 22, "slots": slot_refs,
