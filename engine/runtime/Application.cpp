@@ -176,7 +176,8 @@ int Application::Run(const std::function<void(Engine&)>& setup) {
         // Tours, tests and replays must not change the player's real progress: memory unless
         // asked.
         config.store = std::make_unique<MemoryKeyValueStore>();
-        Log::Info("Headless run without --save: progress is kept in memory only");
+        Log::Info(replaying ? "Replay" : "Headless run",
+                  " without --save: progress is kept in memory only");
     } else {
         const std::string save = opts.savePath.empty() ? DefaultSavePath() : opts.savePath;
         config.store = SqliteKeyValueStore::Open(save);
