@@ -54,7 +54,7 @@ struct BuildContext {
     bool KnowsLines() const { return !text.empty(); }
     // " (line 12)" for the value at a JSON pointer, or nothing.
     std::string LineOf(const std::string& pointer) const {
-        if (!KnowsLines()) return {};
+        if (!KnowsLines() || pointer.empty()) return {};
         const std::optional<int> line = JsonLineOf(text, pointer);
         return line ? Log::Join(" (line ", *line, ")") : std::string();
     }
@@ -64,10 +64,11 @@ struct BuildContext {
         ++errors;
         Log::Error(file, ": ", parts...);
     }
+    // `pointer` names the member for its line, when the text's lines are known.
     void Unknown(const std::string& where, const std::string& member,
-                 const std::string& line = {}) {
+                 const std::string& pointer = {}) {
         if (unknownMembers == SceneLoader::UnknownMembers::Error) {
-            Error(where, ": unknown field '", member, "'", line);
+            Error(where, ": unknown field '", member, "'", LineOf(pointer));
         } else if (warnedUnknown.insert(member).second) {
             Log::Warning(file, ": ", where, ": unknown field '", member,
                          "' is ignored (said once per name)");
@@ -120,7 +121,7 @@ public:
             bool known = false;
             for (std::string_view a : allowed) known |= key == a;
             for (const std::string& v : visited) known |= key == v;
-            if (!known) ctx.Unknown(location, key, Line(key));
+            if (!known) ctx.Unknown(location, key, Below(key));
         }
     }
 

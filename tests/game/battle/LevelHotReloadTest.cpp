@@ -129,6 +129,9 @@ TEST_F(LevelHotReloadTest, ABrokenFileKeepsTheOldDataAndShowsWhereItIsWrong) {
         {"a missing comma",
          "{\n  \"defaultExp\": 150\n  \"Waves\": []\n}",
          {"levels/level_01.json", "not valid JSON", "at line 3"}},
+        {"a misspelt field",
+         "{\"Waves\": [{\"wait\": 1,\n  \"enemySpawn\": []}]}",
+         {"levels/level_01.json", "unknown field 'enemySpawn' (line 2)"}},
         {"an enemy that does not exist",
          "{\"Waves\": [{\"enemySpawns\": [\n{\"enemy\":\n {\"prefab\": "
          "\"enemies/EnemyNobody\"}}]}]}",
