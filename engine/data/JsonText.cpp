@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <unordered_map>
 #include <vector>
 
 namespace parapet {
@@ -137,15 +138,15 @@ struct TrackedChars {
     bool operator==(const TrackedChars& other) const { return at == other.at; }
 };
 
-// Follows the parser's events, keeping the pointer of the value being read, and stops at the
-// value asked for, noting how far into the text the parser was.
-class PointerFinder {
+// Follows the parser's events, keeping the pointer of the value being read, and notes each
+// value's line from how far into the text the parser has got when it reaches it.
+class LineRecorder {
 public:
     using json = nlohmann::json;
 
-    PointerFinder(std::string_view wanted, const char** reached) : target(wanted), at(reached) {}
-
-    const char* found = nullptr;
+    LineRecorder(std::string_view text, const char** reached,
+                 std::unordered_map<std::string, int>& out)
+        : start(text.data()), at(reached), lines(out) {}
 
     bool null() { return Value(); }
     bool boolean(bool) { return Value(); }
@@ -162,7 +163,8 @@ public:
         path.resize(open.back().length);
         path += '/';
         path += JsonPointerStep(name);
-        return !Reached();
+        Note();
+        return true;
     }
     bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) {
         return false;
@@ -176,16 +178,19 @@ private:
     };
 
     // An array's element gets its pointer as it begins; a member got its own from its key.
-    bool Begin() {
-        if (open.empty() || !open.back().array) return true;
+    void Begin() {
+        if (open.empty() || !open.back().array) return;
         path.resize(open.back().length);
         path += '/';
         path += std::to_string(open.back().next++);
-        return !Reached();
+        Note();
     }
-    bool Value() { return Begin(); }
+    bool Value() {
+        Begin();
+        return true;
+    }
     bool Open(bool array) {
-        if (!Begin()) return false;
+        Begin();
         open.push_back({array, 0, path.size()});
         return true;
     }
@@ -193,38 +198,49 @@ private:
         open.pop_back();
         return true;
     }
-    bool Reached() {
-        if (path != target) return false;
-        found = *at;
-        return true;
+    void Note() {
+        // The parser has read the token that names the value, and after a number one
+        // character more: the token's last character is just before where it stands.
+        const char* last = *at > start ? *at - 1 : start;
+        line += static_cast<int>(std::count(counted, std::max(counted, last), '\n'));
+        counted = std::max(counted, last);
+        lines.emplace(path, line);
     }
 
-    std::string_view target;
+    const char* start;
     const char** at;
+    std::unordered_map<std::string, int>& lines;
+    const char* counted = start;  // newlines before here are in `line`
+    int line = 1;
     std::string path;
     std::vector<Container> open;
 };
 
 }  // namespace
 
-std::optional<int> JsonLineOf(std::string_view text, std::string_view pointer) {
-    if (pointer.empty() || text.empty()) return std::nullopt;
-    const char* reached = text.data();
-    PointerFinder finder(pointer, &reached);
-    try {
-        nlohmann::json::sax_parse(TrackedChars{text.data(), &reached},
-                                  TrackedChars{text.data() + text.size(), &reached}, &finder,
-                                  nlohmann::json::input_format_t::json, true, true);
-    } catch (const nlohmann::json::exception&) {
-        return std::nullopt;
+JsonLineIndex::JsonLineIndex(std::string_view text) : source(text) {}
+
+std::optional<int> JsonLineIndex::LineOf(std::string_view pointer) {
+    if (!built) {
+        built = true;
+        const char* reached = source.data();
+        LineRecorder recorder(source, &reached, lines);
+        try {
+            nlohmann::json::sax_parse(TrackedChars{source.data(), &reached},
+                                      TrackedChars{source.data() + source.size(), &reached},
+                                      &recorder, nlohmann::json::input_format_t::json, true, true);
+        } catch (const nlohmann::json::exception&) {
+            // What was read before the fault keeps its lines.
+        }
     }
-    if (!finder.found) return std::nullopt;
-    // The parser has read the token that names the value, and after a number one character
-    // more: the token's last character is just before that.
-    const size_t end = static_cast<size_t>(finder.found - text.data());
-    const size_t last = end > 0 ? end - 1 : 0;
-    return 1 + static_cast<int>(std::count(text.begin(),
-                                           text.begin() + static_cast<std::ptrdiff_t>(last), '\n'));
+    if (pointer.empty()) return std::nullopt;
+    const auto found = lines.find(std::string(pointer));
+    if (found == lines.end()) return std::nullopt;
+    return found->second;
+}
+
+std::optional<int> JsonLineOf(std::string_view text, std::string_view pointer) {
+    return JsonLineIndex(text).LineOf(pointer);
 }
 
 }  // namespace parapet

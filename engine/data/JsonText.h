@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -70,10 +71,23 @@ std::string JsonPreview(const nlohmann::json& value);
 // "from -2147483648 to 2147483647", for messages about integer fields.
 std::string WholeNumberRange(long long low, long long high);
 
-// The line (from 1) of the value a JSON pointer names ("/Waves/1/enemySpawns/0/numberEnemy") in
-// data text, from the parser's place in the text when it reaches it: an object member's line is
-// its name's. Nothing when the text does not parse that far or holds no such value. Meant for
-// messages about text that has already been read, so it costs nothing until one is written.
+// The lines (from 1) of the values of data text by their JSON pointers
+// ("/Waves/1/enemySpawns/0/numberEnemy"), from the parser's place in the text as it reaches
+// each: an object member's line is its name's. The text is gone through once, when the first
+// line is asked for, so text that reads cleanly costs nothing. Nothing for a pointer the text
+// does not hold or does not parse as far as. The text must outlive the index.
+class JsonLineIndex {
+public:
+    explicit JsonLineIndex(std::string_view text);
+    std::optional<int> LineOf(std::string_view pointer);
+
+private:
+    std::string_view source;
+    bool built = false;
+    std::unordered_map<std::string, int> lines;
+};
+
+// One value's line, as JsonLineIndex finds it.
 std::optional<int> JsonLineOf(std::string_view text, std::string_view pointer);
 
 // "~" and "/" escaped as a JSON pointer's step: "a/b" gives "a~1b".

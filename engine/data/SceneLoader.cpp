@@ -49,13 +49,13 @@ struct BuildContext {
     SceneLoader::UnknownMembers unknownMembers = SceneLoader::UnknownMembers::Error;
     std::set<std::string, std::less<>> warnedUnknown;
     // The text read, when the loader still has it: messages about a field then give its line.
-    std::string_view text;
+    std::optional<JsonLineIndex> lines;
 
-    bool KnowsLines() const { return !text.empty(); }
+    bool KnowsLines() const { return lines.has_value(); }
     // " (line 12)" for the value at a JSON pointer, or nothing.
-    std::string LineOf(const std::string& pointer) const {
+    std::string LineOf(const std::string& pointer) {
         if (!KnowsLines() || pointer.empty()) return {};
-        const std::optional<int> line = JsonLineOf(text, pointer);
+        const std::optional<int> line = lines->LineOf(pointer);
         return line ? Log::Join(" (line ", *line, ")") : std::string();
     }
 
@@ -662,7 +662,7 @@ SceneLoader::FieldsRead SceneLoader::ReadFields(std::string_view text, std::stri
     BuildContext ctx;
     ctx.file = std::string(label);
     ctx.unknownMembers = unknown;
-    ctx.text = text;
+    ctx.lines.emplace(text);
     if (!doc->root.is_object()) {
         ctx.Error("expected an object, got ", TypeName(doc->root));
         return result;
