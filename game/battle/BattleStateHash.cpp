@@ -62,8 +62,9 @@ uint64_t BattleStateHash::Of(const Scene& scene) {
         h.Add(gm->currentExp);
         h.Add(gm->levelStarGot);
     }
+    // The coins as saved (every battle reads them); the stars are the battle's own above, since
+    // the saved ones may come from an earlier win this battle never looked at.
     h.Add(GlobalValue::SavedCoins());
-    h.Add(GlobalValue::LevelStar(GlobalValue::levelPlaying));
     return h.value();
 }
 
