@@ -97,6 +97,8 @@ public:
         pass->Prepare(*camera, {1280, 720, 1}, ++frame);
         pass->Submit(batch, Renderer(), 1.0f);
     }
+    // The timed frames alone, apart in instruction counts (callgrind --toggle-collect).
+    [[gnu::noinline]] void TimedFrame() { EngineFrame(); }
     SDL_Renderer* Renderer() { return static_cast<SDL_Renderer*>(target.nativeRenderer()); }
 
     OffscreenTarget target;
@@ -241,7 +243,7 @@ void BM_SpritePass(benchmark::State& state) {
     const long long before = allocations.load();
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        field.EngineFrame();
+        field.TimedFrame();
         state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
         field.target.Flush();
     }

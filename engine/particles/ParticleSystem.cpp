@@ -387,10 +387,22 @@ int ParticleSystem::QuadSortingLayer() const {
     return layerIndex;
 }
 
+TextureFile* ParticleSystem::QuadTexture() const {
+    return sprite ? &sprite->texture() : nullptr;
+}
+
 void ParticleSystem::AppendQuads(const SpriteQuadView& view,
                                  std::vector<SpriteBatch::Vertex>& vertices,
                                  std::vector<TextureFile*>& files) const {
-    if (!sprite || liveCount == 0) return;
+    const size_t at = vertices.size();
+    vertices.resize(at + QuadCapacity() * 4);
+    const size_t written = WriteQuads(view, vertices.data() + at);
+    vertices.resize(at + written * 4);
+    files.insert(files.end(), written, QuadTexture());
+}
+
+size_t ParticleSystem::WriteQuads(const SpriteQuadView& view, SpriteBatch::Vertex* out) const {
+    if (!sprite || liveCount == 0) return 0;
     // Simulation space → output pixels, as one affine map.
     const Transform::Matrix f =
         simulationSpace == ParticleSimulationSpace::Local ? transform().LocalToWorld() : Identity();
@@ -405,8 +417,8 @@ void ParticleSystem::AppendQuads(const SpriteQuadView& view,
         std::sqrt(std::max(Vector2(lo.x, hi.y).SqrMagnitude(), Vector2(hi.x, lo.y).SqrMagnitude()));
     float u0, v0, u1, v1;
     sprite->TextureCoordinates(u0, v0, u1, v1);
-    TextureFile* file = &sprite->texture();
 
+    SpriteBatch::Vertex* const start = out;
     for (int i = 0; i < liveCount; ++i) {
         const Particle& p = particles[static_cast<size_t>(i)];
         const float life = p.age / p.lifetime * kTableSize;
@@ -436,12 +448,13 @@ void ParticleSystem::AppendQuads(const SpriteQuadView& view,
             return SpriteBatch::Vertex{
                 a00 * x + a01 * y + a02, a10 * x + a11 * y + a12, r8, g8, b8, a8, u, v};
         };
-        vertices.push_back(corner(lo.x, lo.y, u0, v1));
-        vertices.push_back(corner(hi.x, lo.y, u1, v1));
-        vertices.push_back(corner(hi.x, hi.y, u1, v0));
-        vertices.push_back(corner(lo.x, hi.y, u0, v0));
-        files.push_back(file);
+        out[0] = corner(lo.x, lo.y, u0, v1);
+        out[1] = corner(hi.x, lo.y, u1, v1);
+        out[2] = corner(hi.x, hi.y, u1, v0);
+        out[3] = corner(lo.x, hi.y, u0, v0);
+        out += 4;
     }
+    return static_cast<size_t>(out - start) / 4;
 }
 
 }  // namespace parapet

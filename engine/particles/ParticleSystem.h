@@ -105,8 +105,12 @@ public:
     int QuadSortingLayer() const override;
     int QuadSortingOrder() const override { return sortingOrder; }
     int QuadCreationId() const override { return GetInstanceID(); }
+    size_t QuadCapacity() const override { return sprite ? static_cast<size_t>(liveCount) : 0; }
+    TextureFile* QuadTexture() const override;
+    size_t WriteQuads(const SpriteQuadView& view, SpriteBatch::Vertex* out) const override;
+    // The same quads appended to lists, one image per quad (for looking at them).
     void AppendQuads(const SpriteQuadView& view, std::vector<SpriteBatch::Vertex>& vertices,
-                     std::vector<TextureFile*>& files) const override;
+                     std::vector<TextureFile*>& files) const;
 
 private:
     static constexpr int kTableSize = 32;

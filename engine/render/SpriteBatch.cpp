@@ -96,6 +96,14 @@ bool SpriteBatch::CopyUpright(SDL_Texture* t, const Vertex* q) {
 void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
     if (open) Flush();
     open = false;
+    const int most = static_cast<int>(kMaxQuads * 4);
+    if (!copyUpright && !recording && vertexCount <= most && target) {  // the common case
+        if (vertexCount <= 0) return;
+        Geometry(target, t, v, vertexCount, indices.data());
+        ++calls;
+        quads += vertexCount / 4;
+        return;
+    }
     if (copyUpright && t && target) {
         // Quad by quad, in order: copies where upright, triangles where turned.
         for (int q = 0; q + 4 <= vertexCount; q += 4) {
@@ -105,7 +113,6 @@ void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
         quads += vertexCount / 4;
         return;
     }
-    const int most = static_cast<int>(kMaxQuads * 4);
     for (int first = 0; first < vertexCount && target; first += most) {
         const int count = std::min(most, vertexCount - first);
         Geometry(target, t, v + first, count, indices.data());

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
 #include <utility>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/SpriteQuadSource.h"
 #include "engine/render/SpriteRenderer.h"
@@ -35,21 +37,47 @@ float Wrap01(float v) {
     return f >= 1.0f ? 0.0f : f;
 }
 
+Color TintOf(const SpriteRenderer& r, const Material* material) {
+    return material ? r.color * material->color : r.color;
+}
+
 }  // namespace
 
 void SpritePass::Add(SpriteRenderer* r) {
     if (r->registryIndex >= 0) return;
     r->registryIndex = static_cast<int>(entries.size());
-    entries.push_back(
-        {r, r->xf, SortKey(r->sortingLayerIndex(), r->sortingOrder), r->GetInstanceID(), -1});
+    entries.push_back({r,
+                       r->xf,
+                       0,
+                       SortKey(r->sortingLayerIndex(), r->sortingOrder),
+                       r->GetInstanceID(),
+                       {0, 0},
+                       Color{}});
+    quads.push_back({});
+    quads.back().flags = kHidden;  // until it is read at the next Prepare
+    MarkChanged(r);
 }
 
 void SpritePass::Remove(SpriteRenderer* r) {
     const int i = r->registryIndex;
     if (i < 0 || static_cast<size_t>(i) >= entries.size() || entries[i].renderer != r) return;
+    Unqueue(r);
     entries[i].renderer = nullptr;
+    quads[i].flags = kHidden;
+    quads[i].drawn = false;
     r->registryIndex = -1;
     ++removed;
+}
+
+void SpritePass::MarkChanged(SpriteRenderer* r) {
+    if (r->registryIndex < 0 || r->changeQueued) return;
+    r->changeQueued = true;
+    changed.push_back(r);
+}
+
+void SpritePass::Unqueue(SpriteRenderer* r) {
+    if (std::exchange(r->changeQueued, false)) std::erase(changed, r);
+    if (std::exchange(r->tintWatched, false)) std::erase(watched, r);
 }
 
 void SpritePass::AddSource(SpriteQuadSource* source) {
@@ -63,8 +91,15 @@ void SpritePass::RemoveSource(SpriteQuadSource* source) {
 
 bool SpritePass::WasDrawn(const SpriteRenderer& r) const {
     const int i = r.registryIndex;
-    return i >= 0 && static_cast<size_t>(i) < entries.size() && entries[i].renderer == &r &&
-           entries[i].drawnFrame == frameMark && frameMark >= 0;
+    return frameMark >= 0 && i >= 0 && static_cast<size_t>(i) < entries.size() &&
+           entries[i].renderer == &r && quads[i].drawn;
+}
+
+const std::vector<const SpriteRenderer*>& SpritePass::drawOrder() const {
+    order.clear();
+    for (size_t i = 0; i < entries.size(); ++i)
+        if (entries[i].renderer && quads[i].drawn) order.push_back(entries[i].renderer);
+    return order;
 }
 
 void SpritePass::Compact() {
@@ -73,220 +108,289 @@ void SpritePass::Compact() {
     for (size_t i = 0; i < entries.size(); ++i) {
         if (!entries[i].renderer) continue;
         entries[out] = entries[i];
+        quads[out] = quads[i];
         entries[out].renderer->registryIndex = static_cast<int>(out);
         ++out;
     }
     entries.resize(out);
+    quads.resize(out);
     removed = 0;
 }
 
 void SpritePass::Sort() {
+    unsorted = false;
+    const size_t n = entries.size();
+    permutation.resize(n);
+    std::iota(permutation.begin(), permutation.end(), 0u);
+    auto before = [this](uint32_t a, uint32_t b) { return Before(entries[a], entries[b]); };
     // Insertion sort repairs a few moved or new entries cheaply; a shuffle falls back to a sort.
     size_t work = 0;
-    const size_t budget = entries.size() * 8 + 64;
+    const size_t budget = n * 8 + 64;
     bool gaveUp = false;
-    for (size_t i = 1; i < entries.size() && !gaveUp; ++i) {
-        if (!Before(entries[i], entries[i - 1])) continue;
-        const Entry moving = entries[i];
+    for (size_t i = 1; i < n && !gaveUp; ++i) {
+        if (!before(permutation[i], permutation[i - 1])) continue;
+        const uint32_t moving = permutation[i];
         size_t j = i;
-        while (j > 0 && Before(moving, entries[j - 1])) {
-            entries[j] = entries[j - 1];
+        while (j > 0 && before(moving, permutation[j - 1])) {
+            permutation[j] = permutation[j - 1];
             --j;
             if (++work > budget) break;
         }
-        entries[j] = moving;
+        permutation[j] = moving;
         if (work > budget) gaveUp = true;
     }
-    if (gaveUp) std::sort(entries.begin(), entries.end(), Before);
-    for (size_t i = 0; i < entries.size(); ++i)
+    if (gaveUp) std::sort(permutation.begin(), permutation.end(), before);
+    entryScratch.assign(entries.begin(), entries.end());
+    quadScratch.assign(quads.begin(), quads.end());
+    for (size_t i = 0; i < n; ++i) {
+        entries[i] = entryScratch[permutation[i]];
+        quads[i] = quadScratch[permutation[i]];
         entries[i].renderer->registryIndex = static_cast<int>(i);
+    }
+}
+
+void SpritePass::Refresh(size_t i) {
+    Entry& e = entries[i];
+    Quad& q = quads[i];
+    const SpriteRenderer& r = *e.renderer;
+    e.key = SortKey(r.sortingLayerIndex(), r.sortingOrder);
+    if ((i > 0 && Before(e, entries[i - 1])) ||
+        (i + 1 < entries.size() && Before(entries[i + 1], e)))
+        unsorted = true;
+
+    const Material* material = r.materialUsed.get();
+    e.tint = TintOf(r, material);
+    q.rgba[0] = Byte(e.tint.r), q.rgba[1] = Byte(e.tint.g);
+    q.rgba[2] = Byte(e.tint.b), q.rgba[3] = Byte(e.tint.a);
+    // A material is shared and its colour is a plain field: such renderers are looked at
+    // every frame.
+    SpriteRenderer* self = e.renderer;
+    if (material && !self->tintWatched) {
+        self->tintWatched = true;
+        watched.push_back(self);
+    } else if (!material && self->tintWatched) {
+        self->tintWatched = false;
+        std::erase(watched, self);
+    }
+
+    const Sprite* sprite = r.sprite.get();
+    q.flags = sprite && !(e.tint.a <= 0.0f) ? 0 : kHidden;
+    e.wrap[0] = Wrap01(r.mainTextureOffset.x);
+    e.wrap[1] = Wrap01(r.mainTextureOffset.y);
+    if (r.mainTextureOffset.x != 0.0f || r.mainTextureOffset.y != 0.0f) q.flags |= kWrapped;
+    if (!sprite) return;
+    q.file = &sprite->texture();
+    sprite->TextureCoordinates(q.u0, q.v0, q.u1, q.v1);
+    Place(i);
+}
+
+void SpritePass::Place(size_t i) {
+    Entry& e = entries[i];
+    Quad& q = quads[i];
+    const SpriteRenderer& r = *e.renderer;
+    e.stamp = e.transform->HierarchyStamp();
+    const Sprite* sprite = r.sprite.get();
+    if (!sprite) return;
+    const Transform::Matrix& m = r.WorldMatrix();
+    const Vector2 lo = sprite->localMin(), size = sprite->size();
+    // The picture's local frame: origin at its bottom-left, axes along its edges; flips mirror
+    // it about the pivot.
+    const float ox = r.flipX ? -lo.x : lo.x, oy = r.flipY ? -lo.y : lo.y;
+    const float ax = r.flipX ? -size.x : size.x, ay = r.flipY ? -size.y : size.y;
+    q.origin[0] = m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3];
+    q.origin[1] = m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3];
+    q.edgeX[0] = m.m[0][0] * ax, q.edgeX[1] = m.m[1][0] * ax;
+    q.edgeY[0] = m.m[0][1] * ay, q.edgeY[1] = m.m[1][1] * ay;
+    for (int axis = 0; axis < 2; ++axis) {
+        const float a = q.edgeX[axis], b = q.edgeY[axis];
+        q.lo[axis] = q.origin[axis] + std::min(0.0f, a) + std::min(0.0f, b);
+        q.hi[axis] = q.origin[axis] + std::max(0.0f, a) + std::max(0.0f, b);
+    }
 }
 
 void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
     frameMark = frame;
     Compact();
+
+    // A material's colour is written straight into it; its renderers are compared each frame.
+    for (SpriteRenderer* r : watched) {
+        const Color tint = TintOf(*r, r->materialUsed.get());
+        if (std::memcmp(&tint, &entries[r->registryIndex].tint, sizeof tint) != 0)
+            MarkChanged(r);  // bits: no NaN rules to honour
+    }
+    // Transforms are read only when something moved anywhere since the last frame.
+    const unsigned long long moves = Transform::ChangeCount();
+    if (std::exchange(movesSeen, moves) != moves) {
+        const size_t count = entries.size();
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < count; ++i) {
+            // The transforms lie all over the heap: ask for them a little ahead.
+            if (i + kAhead < count) {
+                const char* t = reinterpret_cast<const char*>(entries[i + kAhead].transform);
+                for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
+            }
+            if (entries[i].transform->HierarchyStamp() != entries[i].stamp) Place(i);
+        }
+    }
+    for (SpriteRenderer* r : changed) {
+        r->changeQueued = false;
+        Refresh(static_cast<size_t>(r->registryIndex));
+    }
+    changed.clear();
+    if (unsorted) Sort();
+
+    // Each source's place among the renderers: before the first that sorts after it.
     std::sort(sources.begin(), sources.end(),
               [](const SpriteQuadSource* a, const SpriteQuadSource* b) {
                   const uint64_t ka = SourceKey(*a), kb = SourceKey(*b);
                   return ka != kb ? ka < kb : a->QuadCreationId() < b->QuadCreationId();
               });
-    if (!Emit(camera, vp, frame, true)) {
-        for (Entry& e : entries)
-            e.key = SortKey(e.renderer->sortingLayerIndex(), e.renderer->sortingOrder);
-        Sort();
-        Emit(camera, vp, frame, false);
+    sourceAt.clear();
+    for (const SpriteQuadSource* s : sources) {
+        const uint64_t key = SourceKey(*s);
+        const int id = s->QuadCreationId();
+        const auto at = std::upper_bound(
+            entries.begin(), entries.end(), 0,
+            [key, id](int, const Entry& e) { return key != e.key ? key < e.key : id < e.id; });
+        sourceAt.push_back(static_cast<size_t>(at - entries.begin()));
     }
-}
 
-void SpritePass::CacheGeometry(const SpriteRenderer& r, const Sprite& sprite,
-                               unsigned long long stamp) {
-    SpriteRenderer::DrawCache& d = r.draw;
-    d.stamp = stamp;
-    d.sprite = &sprite;
-    d.flipX = r.flipX;
-    d.flipY = r.flipY;
-    const Transform::Matrix& m = r.WorldMatrix();
-    const Vector2 lo = sprite.localMin(), size = sprite.size();
-    // The picture's local frame: origin at its bottom-left, axes along its edges; flips mirror
-    // it about the pivot.
-    const float ox = r.flipX ? -lo.x : lo.x, oy = r.flipY ? -lo.y : lo.y;
-    const float ax = r.flipX ? -size.x : size.x, ay = r.flipY ? -size.y : size.y;
-    d.origin[0] = m.m[0][0] * ox + m.m[0][1] * oy + m.m[0][3];
-    d.origin[1] = m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3];
-    d.edgeX[0] = m.m[0][0] * ax, d.edgeX[1] = m.m[1][0] * ax;
-    d.edgeY[0] = m.m[0][1] * ay, d.edgeY[1] = m.m[1][1] * ay;
-    for (int axis = 0; axis < 2; ++axis) {
-        const float a = d.edgeX[axis], b = d.edgeY[axis];
-        d.lo[axis] = d.origin[axis] + std::min(0.0f, a) + std::min(0.0f, b);
-        d.hi[axis] = d.origin[axis] + std::max(0.0f, a) + std::max(0.0f, b);
+    laidOut = 0;
+    runs.clear();
+    const Vector3 eye = camera.transform().position();
+    const float k = vp.height / (2.0f * std::max(camera.orthographicSize, 1e-6f));
+    // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
+    const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
+    const SpriteQuadView view{k, bx, by, vp.width, vp.height};
+    size_t first = 0;
+    for (size_t s = 0; s < sources.size(); ++s) {
+        Emit(first, sourceAt[s], view);
+        first = sourceAt[s];
+        const SpriteQuadSource& source = *sources[s];
+        const size_t most = source.QuadCapacity();
+        if (most == 0) continue;
+        const size_t written = source.WriteQuads(view, Room(most * 4));
+        AddToRun(source.QuadTexture(), written * 4);
     }
+    Emit(first, entries.size(), view);
 }
 
 void SpritePass::Grow(size_t count) {
     vertices.resize(std::max(vertices.size() * 2, laidOut + count + 1024));
 }
 
-bool SpritePass::Emit(const Camera& camera, const Viewport& vp, int frame, bool checkOrder) {
-    laidOut = 0;
-    quadFiles.clear();
-    order.clear();
-    const Vector3 eye = camera.transform().position();
-    const float k = vp.height / (2.0f * std::max(camera.orthographicSize, 1e-6f));
-    // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
-    const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
-    // Nothing moved anywhere since a renderer's stamp was compared while this stays the same.
-    const unsigned long long moves = Transform::ChangeCount();
-    // The transforms are read only when something moved since the last frame laid out.
-    const bool moved = std::exchange(movesLaidOut, moves) != moves;
+void SpritePass::AddToRun(TextureFile* file, size_t count) {
+    if (count == 0) return;
+    if (!runs.empty() && runs.back().file == file)
+        runs.back().count += count;
+    else
+        runs.push_back({file, laidOut, count});
+    laidOut += count;
+}
 
-    const SpriteQuadView view{k, bx, by, vp.width, vp.height};
-    size_t nextSource = 0;
-    // The sources whose turn comes before the renderer with this key (all of them at the end).
-    auto emitSourcesBefore = [&](uint64_t key, int id) {
-        while (nextSource < sources.size()) {
-            const SpriteQuadSource& s = *sources[nextSource];
-            const uint64_t sk = SourceKey(s);
-            if (sk > key || (sk == key && s.QuadCreationId() > id)) break;
-            sourceVertices.clear();
-            s.AppendQuads(view, sourceVertices, quadFiles);
-            std::copy(sourceVertices.begin(), sourceVertices.end(), Room(sourceVertices.size()));
-            laidOut += sourceVertices.size();
-            ++nextSource;
-        }
+void SpritePass::Emit(size_t first, size_t last, const SpriteQuadView& view) {
+    if (first >= last) return;
+    // Everything the loop reads or counts lives in locals: the vertices' byte fields could
+    // alias any member, which would have it reloaded and stored again at every quad.
+    const float k = view.k, bx = view.bx, by = view.by, width = view.width, height = view.height;
+    Quad* const quad = quads.data();
+    SpriteBatch::Vertex* out = Room((last - first) * 4);
+    size_t at = laidOut;
+    // The run being laid out carries on from the last one (same image: one call).
+    TextureFile* file = nullptr;
+    size_t runFirst = at;
+    if (!runs.empty()) {
+        file = runs.back().file;
+        runFirst = runs.back().first;
+        runs.pop_back();
+    }
+    auto endRun = [&] {
+        if (at > runFirst) runs.push_back({file, runFirst, at - runFirst});
     };
-
-    const size_t count = entries.size();
-    constexpr size_t kAhead = 16;
-    for (size_t i = 0; i < count; ++i) {
-        // The renderers and transforms lie all over the heap: ask for them a little ahead.
-        if (i + kAhead < count) {
-            // Every field read below, from the sprite to the layer index.
-            const SpriteRenderer* ahead = entries[i + kAhead].renderer;
-            const char* first = reinterpret_cast<const char*>(&ahead->sprite);
-            const char* last = reinterpret_cast<const char*>(&ahead->layerIndex);
-            for (const char* p = first; p < last; p += 64) __builtin_prefetch(p);
-            __builtin_prefetch(last);
-            if (moved) {
-                const char* t = static_cast<const char*>(entries[i + kAhead].transform);
-                for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
-            }
-        }
-        Entry& e = entries[i];
-        SpriteRenderer& r = *e.renderer;
-        if (checkOrder) {
-            e.key = SortKey(r.layerIndex, r.sortingOrder);
-            if (i > 0) {
-                const Entry& prev = entries[i - 1];
-                if (e.key < prev.key || (e.key == prev.key && e.id < prev.id)) return false;
-            }
-        }
-        if (nextSource < sources.size()) emitSourcesBefore(e.key, e.id);
-        const Sprite* sprite = r.sprite.get();
-        if (!sprite) continue;
-        SpriteRenderer::DrawCache& d = r.draw;
-        const Color tint = r.materialUsed ? r.color * r.materialUsed->color : r.color;
-        if (std::memcmp(&tint, &d.tint, sizeof tint) != 0) {  // bits: no NaN rules to honour
-            d.tint = tint;
-            d.rgba[0] = Byte(tint.r), d.rgba[1] = Byte(tint.g);
-            d.rgba[2] = Byte(tint.b), d.rgba[3] = Byte(tint.a);
-        }
-        if (tint.a <= 0.0f) continue;
-        if (d.checkedAt != moves) {
-            d.checkedAt = moves;
-            if (const unsigned long long stamp = r.xf->HierarchyStamp(); stamp != d.stamp)
-                CacheGeometry(r, *sprite, stamp);
-        }
-        if (sprite != d.sprite || r.flipX != d.flipX || r.flipY != d.flipY)
-            CacheGeometry(r, *sprite, d.stamp);
+    for (size_t i = first; i < last; ++i) {
+        Quad& q = quad[i];
         // Culled when its box lies wholly off one side of the view (one branch for the four
         // tests: on a scattered field each side's answer is a coin toss).
-        const bool off = (d.hi[0] * k + bx < 0.0f) | (d.lo[0] * k + bx > vp.width) |
-                         (by - d.lo[1] * k < 0.0f) | (by - d.hi[1] * k > vp.height);
+        const bool off = (q.flags & kHidden) | (q.hi[0] * k + bx < 0.0f) |
+                         (q.lo[0] * k + bx > width) | (by - q.lo[1] * k < 0.0f) |
+                         (by - q.hi[1] * k > height);
+        q.drawn = !off;
         if (off) continue;
-        // World to output pixels, now that the camera may have moved.
-        const float o0 = d.origin[0] * k + bx, o1 = by - d.origin[1] * k;
-        const float ex0 = d.edgeX[0] * k, ex1 = -d.edgeX[1] * k;
-        const float ey0 = d.edgeY[0] * k, ey1 = -d.edgeY[1] * k;
-
-        e.drawnFrame = frame;
-        order.push_back(&r);
-        float u0, v0, u1, v1;
-        sprite->TextureCoordinates(u0, v0, u1, v1);
-        const uint8_t cr = d.rgba[0], cg = d.rgba[1], cb = d.rgba[2], ca = d.rgba[3];
-        TextureFile* file = &sprite->texture();
-        if (r.mainTextureOffset.x == 0.0f && r.mainTextureOffset.y == 0.0f) {
-            // The common case, written out: bottom-left, bottom-right, top-right, top-left.
-            SpriteBatch::Vertex* v = Room(4);
-            v[0] = {o0, o1, cr, cg, cb, ca, u0, v1};
-            v[1] = {o0 + ex0, o1 + ex1, cr, cg, cb, ca, u1, v1};
-            v[2] = {o0 + ex0 + ey0, o1 + ex1 + ey1, cr, cg, cb, ca, u1, v0};
-            v[3] = {o0 + ey0, o1 + ey1, cr, cg, cb, ca, u0, v0};
-            laidOut += 4;
-            quadFiles.push_back(file);
+        if (q.file != file) {
+            endRun();
+            file = q.file;
+            runFirst = at;
+        }
+        if (q.flags & kWrapped) {
+            endRun();
+            laidOut = at;
+            EmitWrapped(i, view);
+            at = laidOut;
+            out = Room((last - i) * 4);  // the buffer may have moved
+            file = runs.back().file;
+            runFirst = runs.back().first;
+            runs.pop_back();
             continue;
         }
-        SpriteBatch::Vertex* out = Room(16);
-        auto corner = [&](float tx, float ty, float sx, float sy) {
-            *out++ = {o0 + tx * ex0 + ty * ey0, o1 + tx * ex1 + ty * ey1, cr, cg, cb, ca,
-                      u0 + sx * (u1 - u0),      v1 - sy * (v1 - v0)};  // rows run down
-        };
-        const float fx = Wrap01(r.mainTextureOffset.x), fy = Wrap01(r.mainTextureOffset.y);
-        // A texture offset wraps the picture: up to two pieces across and two up.
-        struct Span {
-            float t0, t1, s0, s1;  // where on the quad, and which part of the picture
-        };
-        const Span whole{0.0f, 1.0f, 0.0f, 1.0f};
-        const Span xs[2] = {fx > 0.0f ? Span{0.0f, 1.0f - fx, fx, 1.0f} : whole,
-                            Span{1.0f - fx, 1.0f, 0.0f, fx}};
-        const Span ys[2] = {fy > 0.0f ? Span{0.0f, 1.0f - fy, fy, 1.0f} : whole,
-                            Span{1.0f - fy, 1.0f, 0.0f, fy}};
-        const int nx = fx > 0.0f ? 2 : 1, ny = fy > 0.0f ? 2 : 1;
-        for (int iy = 0; iy < ny; ++iy)
-            for (int ix = 0; ix < nx; ++ix) {
-                const Span& sx = xs[ix];
-                const Span& sy = ys[iy];
-                corner(sx.t0, sy.t0, sx.s0, sy.s0), corner(sx.t1, sy.t0, sx.s1, sy.s0);
-                corner(sx.t1, sy.t1, sx.s1, sy.s1), corner(sx.t0, sy.t1, sx.s0, sy.s1);
-                quadFiles.push_back(file);
-            }
-        laidOut += static_cast<size_t>(nx * ny * 4);
+        // World to output pixels, now that the camera may have moved.
+        const float o0 = q.origin[0] * k + bx, o1 = by - q.origin[1] * k;
+        const float ex0 = q.edgeX[0] * k, ex1 = -q.edgeX[1] * k;
+        const float ey0 = q.edgeY[0] * k, ey1 = -q.edgeY[1] * k;
+        const float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
+        const uint8_t cr = q.rgba[0], cg = q.rgba[1], cb = q.rgba[2], ca = q.rgba[3];
+        // Bottom-left, bottom-right, top-right, top-left.
+        out[0] = {o0, o1, cr, cg, cb, ca, u0, v1};
+        out[1] = {o0 + ex0, o1 + ex1, cr, cg, cb, ca, u1, v1};
+        out[2] = {o0 + ex0 + ey0, o1 + ex1 + ey1, cr, cg, cb, ca, u1, v0};
+        out[3] = {o0 + ey0, o1 + ey1, cr, cg, cb, ca, u0, v0};
+        out += 4;
+        at += 4;
     }
-    emitSourcesBefore(~uint64_t{0}, INT32_MAX);
-    return true;
+    endRun();
+    laidOut = at;
+}
+
+void SpritePass::EmitWrapped(size_t i, const SpriteQuadView& view) {
+    const float k = view.k, bx = view.bx, by = view.by;
+    const Quad& q = quads[i];
+    const Entry& e = entries[i];
+    const float o0 = q.origin[0] * k + bx, o1 = by - q.origin[1] * k;
+    const float ex0 = q.edgeX[0] * k, ex1 = -q.edgeX[1] * k;
+    const float ey0 = q.edgeY[0] * k, ey1 = -q.edgeY[1] * k;
+    const uint8_t cr = q.rgba[0], cg = q.rgba[1], cb = q.rgba[2], ca = q.rgba[3];
+    const float u0 = q.u0, v0 = q.v0, u1 = q.u1, v1 = q.v1;
+    SpriteBatch::Vertex* out = Room(16);
+    SpriteBatch::Vertex* const start = out;
+    auto corner = [&](float tx, float ty, float sx, float sy) {
+        *out++ = {o0 + tx * ex0 + ty * ey0, o1 + tx * ex1 + ty * ey1, cr, cg, cb, ca,
+                  u0 + sx * (u1 - u0),      v1 - sy * (v1 - v0)};  // rows run down
+    };
+    const float fx = e.wrap[0], fy = e.wrap[1];
+    // A texture offset wraps the picture: up to two pieces across and two up.
+    struct Span {
+        float t0, t1, s0, s1;  // where on the quad, and which part of the picture
+    };
+    const Span whole{0.0f, 1.0f, 0.0f, 1.0f};
+    const Span xs[2] = {fx > 0.0f ? Span{0.0f, 1.0f - fx, fx, 1.0f} : whole,
+                        Span{1.0f - fx, 1.0f, 0.0f, fx}};
+    const Span ys[2] = {fy > 0.0f ? Span{0.0f, 1.0f - fy, fy, 1.0f} : whole,
+                        Span{1.0f - fy, 1.0f, 0.0f, fy}};
+    const int nx = fx > 0.0f ? 2 : 1, ny = fy > 0.0f ? 2 : 1;
+    for (int iy = 0; iy < ny; ++iy)
+        for (int ix = 0; ix < nx; ++ix) {
+            const Span& sx = xs[ix];
+            const Span& sy = ys[iy];
+            corner(sx.t0, sy.t0, sx.s0, sy.s0), corner(sx.t1, sy.t0, sx.s1, sy.s0);
+            corner(sx.t1, sy.t1, sx.s1, sy.s1), corner(sx.t0, sy.t1, sx.s0, sy.s1);
+        }
+    AddToRun(q.file, static_cast<size_t>(out - start));
 }
 
 void SpritePass::Submit(SpriteBatch& batch, SDL_Renderer* renderer, float windowScale) {
     batch.Begin(renderer);
-    // One draw call for each run of quads cut from the same image.
-    size_t first = 0;
-    while (first < quadFiles.size()) {
-        TextureFile* file = quadFiles[first];
-        size_t end = first + 1;
-        while (end < quadFiles.size() && quadFiles[end] == file) ++end;
-        if (SDL_Texture* texture = file->Get(renderer, windowScale))
-            batch.Draw(texture, vertices.data() + first * 4, static_cast<int>((end - first) * 4));
-        first = end;
-    }
+    for (const Run& run : runs)
+        if (SDL_Texture* texture = run.file->Get(renderer, windowScale))
+            batch.Draw(texture, vertices.data() + run.first, static_cast<int>(run.count));
     batch.End();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Color.h"
 #include "engine/core/Vector2.h"
 #include "engine/render/SpriteBatch.h"
 
@@ -15,11 +16,15 @@ class Sprite;
 class SpriteQuadSource;
 class SpriteRenderer;
 class TextureFile;
+struct SpriteQuadView;
+class Transform;
 
-// The world's sprites, drawn through the main camera: the enabled renderers kept in draw order
-// (sorting layer, sorting order, creation), culled against the view, turned into screen quads
-// and handed to a batch. The order is kept between frames and repaired, so a frame that changes
-// nothing costs one pass.
+// The world's sprites, drawn through the main camera. The pass keeps what it makes of each
+// enabled renderer (its quad in world space, box, tint bytes, texture coordinates and image) in
+// one packed array in draw order (sorting layer, sorting order, creation), and goes back to a
+// renderer only when it says it changed (its setters) or its transform moved. A frame then
+// culls the packed quads against the view, maps them to output pixels and hands each run of
+// quads cut from one image to the batch as one call.
 class SpritePass {
 public:
     // Where the camera's view lands: output pixels and output pixels per screen point.
@@ -31,8 +36,8 @@ public:
 
     void Add(SpriteRenderer* renderer);
     void Remove(SpriteRenderer* renderer);
-    // A registered renderer's picture, tint, order or offset changed.
-    void MarkChanged(SpriteRenderer*) {}
+    // A registered renderer's picture, tint, order, offset or material changed.
+    void MarkChanged(SpriteRenderer* renderer);
     size_t registered() const { return entries.size() - removed; }
     // Entries held, removed ones included until the next Compact.
     size_t slots() const { return entries.size(); }
@@ -45,54 +50,92 @@ public:
     void RemoveSource(SpriteQuadSource* source);
     size_t sourceCount() const { return sources.size(); }
 
-    // Culls, sorts and transforms for this camera; `frame` marks the renderers it keeps.
+    // Brings the kept quads up to date, culls and maps them for this camera.
     void Prepare(const Camera& camera, const Viewport& viewport, int frame);
     // Draws what Prepare kept (textures are made on first use at `windowScale`).
     void Submit(SpriteBatch& batch, SDL_Renderer* renderer, float windowScale);
 
     // The renderers the last Prepare kept, in draw order (valid until objects change).
-    const std::vector<const SpriteRenderer*>& drawOrder() const { return order; }
-    size_t quadCount() const { return quadFiles.size(); }
+    const std::vector<const SpriteRenderer*>& drawOrder() const;
+    size_t quadCount() const { return laidOut / 4; }
     int preparedFrame() const { return frameMark; }
     // Kept by the last Prepare.
     bool WasDrawn(const SpriteRenderer& renderer) const;
 
 private:
+    // What a frame reads of a renderer, kept small and together (one per entry, same index).
+    struct Quad {
+        float origin[2];     // the picture's bottom-left corner in world space
+        float edgeX[2];      // its bottom edge
+        float edgeY[2];      // its left edge
+        float lo[2], hi[2];  // its world box
+        float u0, v0, u1, v1;
+        TextureFile* file;
+        uint8_t rgba[4];
+        uint8_t flags;  // kHidden, kWrapped
+        bool drawn;     // kept by the last Prepare
+    };
+    static constexpr uint8_t kHidden = 1;   // no picture, or see-through
+    static constexpr uint8_t kWrapped = 2;  // a texture offset: drawn in up to four pieces
+
+    // The rest, read when something changed.
     struct Entry {
-        SpriteRenderer* renderer;
-        const void* transform;  // prefetched ahead of use
-        uint64_t key;           // sorting layer, then sorting order
-        int id;                 // creation
-        int drawnFrame;         // the last frame it was kept in
+        SpriteRenderer* renderer;  // nullptr once removed, until Compact
+        const Transform* transform;
+        unsigned long long stamp;  // the transform's HierarchyStamp() when the quad was placed
+        uint64_t key;              // sorting layer, then sorting order
+        int id;                    // creation
+        float wrap[2];             // the texture offset, wrapped into 0..1
+        Color tint;                // the renderer's colour times its material's
     };
     static bool Before(const Entry& a, const Entry& b) {
         return a.key != b.key ? a.key < b.key : a.id < b.id;
     }
-    void Sort();
-    static void CacheGeometry(const SpriteRenderer& r, const Sprite& sprite,
-                              unsigned long long stamp);
-    // Refreshes the sort keys and lays out the quads in the current order; false (and nothing
-    // laid out past that point) when the order no longer holds.
-    bool Emit(const Camera& camera, const Viewport& viewport, int frame, bool checkOrder);
 
-    std::vector<Entry> entries;
-    size_t removed = 0;
+    // Reads everything the quad comes from again.
+    void Refresh(size_t index);
+    // Places the quad again from the transform (and the picture and flips).
+    void Place(size_t index);
+    void Sort();
+    void Unqueue(SpriteRenderer* renderer);
+    // Culls, maps and lays out the quads [first, last) after what is laid out.
+    void Emit(size_t first, size_t last, const SpriteQuadView& view);
+    void EmitWrapped(size_t index, const SpriteQuadView& view);
     // Room for `vertexCount` more vertices at the end of what is laid out.
     SpriteBatch::Vertex* Room(size_t vertexCount) {
         if (laidOut + vertexCount > vertices.size()) Grow(vertexCount);
         return vertices.data() + laidOut;
     }
     void Grow(size_t vertexCount);
+    // Counts the next `vertexCount` laid-out vertices as quads of `file`.
+    void AddToRun(TextureFile* file, size_t vertexCount);
+
+    std::vector<Entry> entries;
+    std::vector<Quad> quads;
+    size_t removed = 0;
+    bool unsorted = false;
+    std::vector<SpriteRenderer*> changed;  // renderers to read again at the next Prepare
+    std::vector<SpriteRenderer*> watched;  // renderers with a material, whose colour may change
+    unsigned long long movesSeen = 0;      // Transform::ChangeCount() at the last Prepare
 
     std::vector<SpriteQuadSource*> sources;  // sorted at each Prepare (there are few)
+    std::vector<size_t> sourceAt;            // each source's place among the entries
+
     // Four per quad, in draw order: the first `laidOut` hold this frame's quads. The buffer only
-    // grows, so a frame writes straight into it without resizing per quad.
+    // grows, so a frame writes straight into it.
     std::vector<SpriteBatch::Vertex> vertices;
     size_t laidOut = 0;
-    unsigned long long movesLaidOut = 0;              // Transform::ChangeCount() at the last layout
-    std::vector<SpriteBatch::Vertex> sourceVertices;  // one source's quads, before they join
-    std::vector<TextureFile*> quadFiles;              // the image of each quad
-    std::vector<const SpriteRenderer*> order;
+    struct Run {
+        TextureFile* file;
+        size_t first;  // vertex
+        size_t count;  // vertices
+    };
+    std::vector<Run> runs;  // one draw call each
+
+    std::vector<uint32_t> permutation;  // sorting scratch, kept for its capacity
+    std::vector<Entry> entryScratch;
+    std::vector<Quad> quadScratch;
+    mutable std::vector<const SpriteRenderer*> order;
     int frameMark = -1;
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "engine/render/SpriteBatch.h"
 
@@ -19,9 +19,10 @@ struct SpriteQuadView {
     float height = 0.0f;
 };
 
-// Something the sprite pass draws as a run of quads at one place in the world's draw order
-// (a particle system): it sorts among the sprite renderers by its sorting layer, order and
-// creation, and lays out its own quads when its turn comes.
+// Something the sprite pass draws as a run of quads of one image at one place in the world's
+// draw order (a particle system): it sorts among the sprite renderers by its sorting layer,
+// order and creation, and writes its own quads straight into the pass's vertices when its turn
+// comes.
 class SpriteQuadSource {
 public:
     virtual ~SpriteQuadSource() = default;
@@ -30,10 +31,13 @@ public:
     virtual int QuadSortingLayer() const = 0;
     virtual int QuadSortingOrder() const = 0;
     virtual int QuadCreationId() const = 0;
-    // Appends four vertices per quad (bottom-left, bottom-right, top-right, top-left of the
-    // picture) and each quad's image. Quads entirely outside the view may be left out.
-    virtual void AppendQuads(const SpriteQuadView& view, std::vector<SpriteBatch::Vertex>& vertices,
-                             std::vector<TextureFile*>& files) const = 0;
+    // The most quads the next WriteQuads may write (0: nothing to draw), and their image.
+    virtual size_t QuadCapacity() const = 0;
+    virtual TextureFile* QuadTexture() const = 0;
+    // Writes four vertices per quad (bottom-left, bottom-right, top-right, top-left of the
+    // picture) from `out` on, at most QuadCapacity() quads; returns the quads written. Quads
+    // entirely outside the view may be left out.
+    virtual size_t WriteQuads(const SpriteQuadView& view, SpriteBatch::Vertex* out) const = 0;
 };
 
 }  // namespace parapet

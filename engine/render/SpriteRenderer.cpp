@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "engine/core/CoreServices.h"
@@ -15,12 +16,12 @@ namespace parapet {
 
 SpriteRenderer::SpriteRenderer(const SpriteRenderer& other)
     : Component(other),
-      sprite(other.sprite),
-      color(other.color),
-      mainTextureOffset(other.mainTextureOffset),
-      sortingOrder(other.sortingOrder),
-      flipX(other.flipX),
-      flipY(other.flipY),
+      spriteValue(other.spriteValue),
+      colorValue(other.colorValue),
+      offsetValue(other.offsetValue),
+      orderValue(other.orderValue),
+      flipXValue(other.flipXValue),
+      flipYValue(other.flipYValue),
       materialUsed(other.materialUsed),
       layerName(other.layerName) {}
 
@@ -29,6 +30,7 @@ const std::shared_ptr<Material>& SpriteRenderer::material() {
         materialUsed =
             materialUsed ? std::make_shared<Material>(*materialUsed) : std::make_shared<Material>();
         ownsMaterial = true;
+        Changed();
     }
     return materialUsed;
 }
@@ -36,35 +38,42 @@ const std::shared_ptr<Material>& SpriteRenderer::material() {
 void SpriteRenderer::SetSharedMaterial(std::shared_ptr<Material> m) {
     materialUsed = std::move(m);
     ownsMaterial = false;
+    Changed();
 }
 
 void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
-    sprite = std::move(s);
+    if (s == spriteValue) return;
+    spriteValue = std::move(s);
     Changed();
 }
 
 void SpriteRenderer::SetColor(Color c) {
-    color = c;
+    if (std::memcmp(&c, &colorValue, sizeof c) == 0) return;  // bits: NaN is a change too
+    colorValue = c;
     Changed();
 }
 
 void SpriteRenderer::SetMainTextureOffset(Vector2 offset) {
-    mainTextureOffset = offset;
+    if (offset.x == offsetValue.x && offset.y == offsetValue.y) return;
+    offsetValue = offset;
     Changed();
 }
 
 void SpriteRenderer::SetSortingOrder(int order) {
-    sortingOrder = order;
+    if (order == orderValue) return;
+    orderValue = order;
     Changed();
 }
 
 void SpriteRenderer::SetFlipX(bool on) {
-    flipX = on;
+    if (on == flipXValue) return;
+    flipXValue = on;
     Changed();
 }
 
 void SpriteRenderer::SetFlipY(bool on) {
-    flipY = on;
+    if (on == flipYValue) return;
+    flipYValue = on;
     Changed();
 }
 
@@ -77,13 +86,15 @@ SpriteRenderer::~SpriteRenderer() {
 }
 
 void SpriteRenderer::Reflect(Fields& f) {
-    f("sprite", sprite);
-    f("color", color);
-    f("flipX", flipX);
-    f("flipY", flipY);
+    // Data may be written into a live renderer (a reload): it is read again at the next frame.
+    Changed();
+    f("sprite", spriteValue);
+    f("color", colorValue);
+    f("flipX", flipXValue);
+    f("flipY", flipYValue);
     f("sortingLayerName", layerName);
-    f("sortingOrder", sortingOrder);
-    f("mainTextureOffset", mainTextureOffset);
+    f("sortingOrder", orderValue);
+    f("mainTextureOffset", offsetValue);
 }
 
 void SpriteRenderer::OnEnable() {
@@ -119,6 +130,7 @@ void SpriteRenderer::SetSortingLayerName(std::string_view n) {
     if (layerName == n) return;
     layerName.assign(n);
     ResolveLayer();
+    Changed();
 }
 
 int SpriteRenderer::sortingLayerIndex() const {

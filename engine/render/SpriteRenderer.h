@@ -26,15 +26,16 @@ public:
     SpriteRenderer(const SpriteRenderer& other);
     ~SpriteRenderer() override;
 
-    std::shared_ptr<Sprite> sprite;
-    Color color;
-    Vector2 mainTextureOffset;
-    int sortingOrder = 0;
-    bool flipX = false;
-    bool flipY = false;
+    // Read them here; change them through the setters below. The sprite pass keeps what it
+    // made of the renderer until a setter (or the transform) says it changed, so a change is
+    // drawn from the next frame on.
+    const std::shared_ptr<Sprite>& sprite = spriteValue;
+    const Color& color = colorValue;
+    const Vector2& mainTextureOffset = offsetValue;
+    const int& sortingOrder = orderValue;
+    const bool& flipX = flipXValue;
+    const bool& flipY = flipYValue;
 
-    // Changes made through these are drawn from the next frame on; the sprite pass keeps what
-    // it made of the renderer until one of them (or the transform) says otherwise.
     void SetSprite(std::shared_ptr<Sprite> s);
     void SetColor(Color c);
     void SetMainTextureOffset(Vector2 offset);
@@ -80,24 +81,13 @@ private:
     // Tells the sprite pass this renderer's picture, tint, order or offset changed.
     void Changed();
 
-    // What the sprite pass makes of this renderer, kept while what it comes from stays: the
-    // picture's corner and edges and its box in world space (for a transform stamp, a sprite
-    // and flips), and the tint's bytes (for a tint).
-    struct DrawCache {
-        unsigned long long stamp = 0;  // the transform's HierarchyStamp()
-        // Transform::ChangeCount() when the stamp was last compared: while the count stays,
-        // no transform anywhere moved and the stamp need not be read again.
-        unsigned long long checkedAt = 0;
-        const Sprite* sprite = nullptr;
-        bool flipX = false, flipY = false;
-        float origin[2] = {0, 0}, edgeX[2] = {0, 0}, edgeY[2] = {0, 0};
-        float lo[2] = {0, 0}, hi[2] = {0, 0};
-        Color tint{-1, -1, -1, -1};  // no tint is ever this
-        uint8_t rgba[4] = {0, 0, 0, 0};
-    };
+    std::shared_ptr<Sprite> spriteValue;
+    Color colorValue;
+    Vector2 offsetValue;
+    int orderValue = 0;
+    bool flipXValue = false;
+    bool flipYValue = false;
 
-    // What the sprite pass reads every frame, together.
-    mutable DrawCache draw;
     std::shared_ptr<Material> materialUsed;
     bool ownsMaterial = false;
     mutable int layerIndex = -1;
@@ -109,6 +99,8 @@ private:
     mutable bool layerWarned = false;
     RenderModule* registeredWith = nullptr;
     int registryIndex = -1;
+    bool changeQueued = false;  // waits in the sprite pass's list of changed renderers
+    bool tintWatched = false;   // in its list of renderers with a material
 };
 
 }  // namespace parapet

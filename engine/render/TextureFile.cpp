@@ -164,7 +164,7 @@ std::shared_ptr<TextureFile> TextureFile::Checker() {
                                          16.0f, 16.0f);
 }
 
-SDL_Texture* TextureFile::Get(SDL_Renderer* renderer, float windowScale) {
+SDL_Texture* TextureFile::Make(SDL_Renderer* renderer, float windowScale) {
     if (!renderer) return nullptr;
     const float scale = kind == Format::Svg ? windowScale * density : 1.0f;
     if (texture && owner == renderer && builtScale == scale) return texture;

@@ -40,7 +40,13 @@ public:
 
     // The texture for this renderer, rasterized for `windowScale`; rebuilt when the renderer
     // or the scale changes. nullptr when it cannot be made (logged once).
-    SDL_Texture* Get(SDL_Renderer* renderer, float windowScale);
+    SDL_Texture* Get(SDL_Renderer* renderer, float windowScale) {
+        // The texture made last time, when it still fits (every sprite drawn asks, every frame).
+        if (texture && owner == renderer &&
+            builtScale == (kind == Format::Svg ? windowScale * density : 1.0f))
+            return texture;
+        return Make(renderer, windowScale);
+    }
     // Drops the texture (before its renderer goes away).
     void Release();
 
@@ -49,6 +55,7 @@ public:
     static bool ReadSvgSize(std::string_view svg, float& width, float& height);
 
 private:
+    SDL_Texture* Make(SDL_Renderer* renderer, float windowScale);
     bool Build(SDL_Renderer* renderer, float windowScale);
 
     Format kind;

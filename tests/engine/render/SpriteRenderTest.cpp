@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/data/AssetDatabase.h"
@@ -272,6 +274,167 @@ TEST_F(SpriteRenderTest, KeptPlacesFollowEveryChange) {
         if (root != &parent->transform()) Object::Destroy(&root->gameObject());
         eng->Step();
     }
+}
+
+// Whatever a renderer is told through its setters shows on the next frame drawn, though the
+// pass reads a renderer only when it says it changed; a material's colour is a plain field and
+// shows too.
+TEST_F(SpriteRenderTest, EveryChangeShowsOnTheNextFrame) {
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    struct Case {
+        const char* name;
+        // Halves (red left, blue right; x -1..1) under a red square (x -0.5..0.5, y 0..0.5) in
+        // the same layer and order, the square made later.
+        std::function<void(SpriteRenderer& halves, SpriteRenderer& square)> change;
+        int x, y;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"a tint",
+         [](SpriteRenderer&, SpriteRenderer& s) {
+             s.SetColor({0, 0, 0, 1});
+         },
+         100, 40, 0x000000u},
+        {"see-through",
+         [](SpriteRenderer&, SpriteRenderer& s) {
+             s.SetColor({1, 1, 1, 0});
+         },
+         110, 40, 0x0000FFu},
+        {"a higher order", [](SpriteRenderer& h, SpriteRenderer&) { h.SetSortingOrder(1); }, 110,
+         40, 0x0000FFu},
+        {"a lower layer",
+         [](SpriteRenderer&, SpriteRenderer& s) { s.SetSortingLayerName("Background"); }, 110, 40,
+         0x0000FFu},
+        {"a texture offset",
+         [](SpriteRenderer& h, SpriteRenderer&) {
+             h.SetMainTextureOffset({0.5f, 0});
+         },
+         60, 50, 0x0000FFu},
+        {"a flip across", [](SpriteRenderer& h, SpriteRenderer&) { h.SetFlipX(true); }, 60, 50,
+         0x0000FFu},
+        {"another picture",
+         [this](SpriteRenderer&, SpriteRenderer& s) { s.SetSprite(Load("halves")); }, 140, 50,
+         0x0000FFu},
+        {"no picture", [](SpriteRenderer&, SpriteRenderer& s) { s.SetSprite(nullptr); }, 110, 40,
+         0x0000FFu},
+        {"a shared material",
+         [](SpriteRenderer&, SpriteRenderer& s) {
+             auto m = std::make_shared<Material>();
+             m->color = {0, 0, 0, 1};
+             s.SetSharedMaterial(m);
+         },
+         100, 40, 0x000000u},
+        {"its own material's colour, written straight",
+         [](SpriteRenderer&, SpriteRenderer& s) {
+             s.material()->color = {0, 0, 0, 1};
+         },
+         100, 40, 0x000000u},
+        {"a shared material's colour, written straight after a frame",
+         [&](SpriteRenderer& h, SpriteRenderer& s) {
+             auto m = std::make_shared<Material>();
+             h.SetSharedMaterial(m);
+             s.SetSharedMaterial(m);
+             Draw(target, 0, 0);
+             m->color = {0, 0, 0, 1};
+         },
+         60, 50, 0x000000u},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SpriteRenderer* halves = Add("Halves", "halves", {0, 0, 0});
+        SpriteRenderer* square = Add("Square", "square", {0, 0, 0});
+        ASSERT_EQ(Draw(target, 110, 40), 0xFF0000u);
+        ASSERT_EQ(Draw(target, 60, 50), 0xFF0000u);
+        c.change(*halves, *square);
+        EXPECT_EQ(Draw(target, c.x, c.y), c.expected);
+        Object::Destroy(&halves->gameObject());
+        Object::Destroy(&square->gameObject());
+        eng->Step();
+    }
+}
+
+// However orders and layers change, and renderers come, go and come back, the kept order is
+// always the one a full sort by layer, order and creation gives.
+TEST_F(SpriteRenderTest, KeptOrderStaysTheSortedOrder) {
+    const char* layers[] = {"Background", "Default", "Characters"};
+    Random rng(11);
+    std::vector<SpriteRenderer*> all;
+    auto expected = [&] {
+        std::vector<SpriteRenderer*> on;
+        for (SpriteRenderer* r : all)
+            if (r->gameObject().activeSelf()) on.push_back(r);
+        std::sort(on.begin(), on.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+            if (a->sortingLayerIndex() != b->sortingLayerIndex())
+                return a->sortingLayerIndex() < b->sortingLayerIndex();
+            if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        std::vector<std::string> names;
+        for (SpriteRenderer* r : on) names.push_back(r->gameObject().name());
+        return names;
+    };
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        // A few new ones, a few changes: an order, a layer, switched off or on again.
+        for (int i = 0; i < 3; ++i)
+            all.push_back(Add(std::to_string(all.size()), "square", {0, 0, 0},
+                              layers[rng.Range(0, 3)], rng.Range(-3, 4)));
+        const int changes = round % 10 == 9 ? 40 : 4;  // now and then, a shuffle
+        for (int i = 0; i < changes; ++i) {
+            SpriteRenderer* r =
+                all[static_cast<size_t>(rng.Range(0, static_cast<int>(all.size())))];
+            switch (rng.Range(0, 3)) {
+                case 0:
+                    r->SetSortingOrder(rng.Range(-3, 4));
+                    break;
+                case 1:
+                    r->SetSortingLayerName(layers[rng.Range(0, 3)]);
+                    break;
+                default:
+                    r->gameObject().SetActive(!r->gameObject().activeSelf());
+                    break;
+            }
+        }
+        ASSERT_EQ(DrawOrder(), expected());
+    }
+}
+
+// Changes wait for the next drawn frame; a renderer destroyed or switched off while its change
+// waits is simply gone, and one switched on again draws as it is now.
+TEST_F(SpriteRenderTest, ChangesWaitingForADrawnFrameSurviveComingAndGoing) {
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    SpriteRenderer* gone = Add("Gone", "square", {0, 0, 0});
+    SpriteRenderer* back = Add("Back", "square", {0, 0, 0});
+    ASSERT_EQ(Draw(target, 100, 40), 0xFF0000u);
+    gone->SetColor({0, 0, 0, 1});
+    back->SetColor({0, 0, 0, 1});
+    back->gameObject().SetActive(false);
+    back->SetColor({0.5f, 0, 0, 1});  // while switched off
+    Object::Destroy(&gone->gameObject());
+    eng->Step();  // a frame that draws nothing
+    back->gameObject().SetActive(true);
+    EXPECT_NEAR(static_cast<int>(Draw(target, 100, 40) >> 16), 128, 3);
+    EXPECT_EQ(Module().spritePass().registered(), 1u);
+}
+
+// Scrolling layers (texture offsets, drawn in pieces) between plain sprites, enough of them to
+// make the pass's buffer grow in the middle of a frame: every piece lands where it should.
+TEST_F(SpriteRenderTest, WrappedPiecesAmongPlainQuadsWhileTheBufferGrows) {
+    OffscreenTarget target(200, 100);
+    ASSERT_TRUE(target.ok());
+    for (int i = 0; i < 600; ++i) {
+        SpriteRenderer* r = Add("Halves", "halves", {0, 0, 0}, "Default", i);
+        if (i % 2 == 1) r->SetMainTextureOffset({0.5f, 0});  // the last, on top, among them
+    }
+    // And a plain one over them all, laid out after the last pieces.
+    Add("Square", "square", {0, 0, 0}, "Default", 600)->SetColor({0, 0, 0, 1});
+    EXPECT_EQ(Draw(target, 60, 50), 0x0000FFu);
+    EXPECT_EQ(Draw(target, 140, 50), 0xFF0000u);
+    EXPECT_EQ(Draw(target, 110, 40), 0x000000u);
+    EXPECT_EQ(Module().spritePass().quadCount(), 300u + 300u * 2 + 1u);
+    EXPECT_EQ(Module().spritePass().drawOrder().size(), 601u);
 }
 
 // Renderers come and go on frames that draw nothing (a headless run between its screenshots):
