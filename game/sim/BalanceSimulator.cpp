@@ -99,6 +99,7 @@ BalanceSimulator::Summary BalanceSimulator::Simulate(
     summary.strategy = std::string(strategy);
     summary.upgrades = upgrades;
     summary.seed = seed;
+    summary.bought = model.For(upgrades, level);
     BattleRun::Setup setup;
     setup.contentRoot = root;
     setup.level = level;
@@ -147,6 +148,11 @@ std::string BalanceSimulator::Json(const Summary& s) {
     out += ", \"timeToWin\": " + SpreadJson(WinTimeSpread(s), 2);
     out += ", \"expLeftMean\": " + Number(MeanExpLeft(s), 1);
     out += ", \"timedOut\": " + std::to_string(timedOut);
+    out += ", \"upgradesBought\": {\"wallSteps\": " + std::to_string(s.bought.wallSteps) +
+           ", \"archerSteps\": [";
+    for (size_t i = 0; i < s.bought.archerSteps.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(s.bought.archerSteps[i]);
+    out += "], \"coinsSpent\": " + std::to_string(s.bought.coinsSpent) + "}";
     out += ", \"battlesPerSecond\": " + Number(s.battlesPerSecond(), 2);
     out += ", \"realTimeFactor\": " + Number(s.realTimeFactor(), 1) + "}";
     return out;

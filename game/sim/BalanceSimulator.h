@@ -21,7 +21,8 @@ public:
         UpgradeLevel upgrades = UpgradeLevel::None;
         uint32_t seed = 0;
         std::vector<BattleRun::Result> runs;
-        double wallClockSeconds = 0.0;  // real time the battles took
+        double wallClockSeconds = 0.0;      // real time the battles took
+        ExpectedUpgrades::Purchase bought;  // the upgrades the battles started with
 
         int wins() const;
         double winRate() const;
