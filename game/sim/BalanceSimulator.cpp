@@ -148,6 +148,16 @@ std::string BalanceSimulator::Json(const Summary& s) {
     out += ", \"timeToWin\": " + SpreadJson(WinTimeSpread(s), 2);
     out += ", \"expLeftMean\": " + Number(MeanExpLeft(s), 1);
     out += ", \"timedOut\": " + std::to_string(timedOut);
+    // What the player did, a battle's mean.
+    auto mean = [&](int BattleRun::Result::*field) {
+        double total = 0.0;
+        for (const BattleRun::Result& r : s.runs) total += r.*field;
+        return Number(s.runs.empty() ? 0.0 : total / static_cast<double>(s.runs.size()), 1);
+    };
+    out += ", \"played\": {\"slotArchers\": " + mean(&BattleRun::Result::slotArchers) +
+           ", \"charactersOnWall\": " + mean(&BattleRun::Result::charactersOnWall) +
+           ", \"powersFired\": " + mean(&BattleRun::Result::powersFired) +
+           ", \"boostsUsed\": " + mean(&BattleRun::Result::boostsUsed) + "}";
     out += ", \"upgradesBought\": {\"wallSteps\": " + std::to_string(s.bought.wallSteps) +
            ", \"archerSteps\": [";
     for (size_t i = 0; i < s.bought.archerSteps.size(); ++i)

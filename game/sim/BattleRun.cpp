@@ -15,6 +15,9 @@
 #include "game/GameComponents.h"
 #include "game/battle/GameManager.h"
 #include "game/battle/TheFortrest.h"
+#include "game/effects/AffectZoneManager.h"
+#include "game/progress/AddAndUpgradePlayer.h"
+#include "game/progress/BuyCharacterBtn.h"
 #include "game/progress/GlobalValue.h"
 #include "game/sim/BattleStrategy.h"
 #include "game/ui/battle/Menu_Victory.h"
@@ -38,6 +41,21 @@ bool StarsCounted() {
     const Menu_Victory* panel = SceneManager::GetActiveScene().FindObjectOfType<Menu_Victory>();
     const GameObject* done = panel ? panel->Menu.Get() : nullptr;
     return done && done->activeInHierarchy();
+}
+
+int BoostItems() {
+    return GlobalValue::ItemDoubleArrow() + GlobalValue::ItemPoison() + GlobalValue::ItemFreeze();
+}
+
+// The player's doings at the end of the battle.
+void CountDoings(BattleRun::Result& result, int itemsAtStart) {
+    const Scene& scene = SceneManager::GetActiveScene();
+    if (const AddAndUpgradePlayer* slot = scene.FindObjectOfType<AddAndUpgradePlayer>())
+        result.slotArchers = slot->currentPlayer + 1;
+    std::vector<BuyCharacterBtn*> buttons;
+    scene.FindObjectsOfType(buttons, true);
+    for (const BuyCharacterBtn* b : buttons) result.charactersOnWall += b->numberCharacterAlive();
+    result.boostsUsed = itemsAtStart - BoostItems();
 }
 
 }  // namespace
@@ -69,11 +87,17 @@ BattleRun::Result BattleRun::Play(const Setup& setup) {
     std::unique_ptr<BattleStrategy> player = BattleStrategy::Make(setup.strategy);
 
     const int maxFrames = static_cast<int>(setup.maxSeconds * 60.0);
+    const int itemsAtStart = BoostItems();
     double startedAt = -1.0;
+    bool zoneWorking = false;
     while (result.frames < maxFrames && !engine.QuitRequested()) {
         if (player) player->BeforeFrame();
         engine.Frame(kFrameTicks);
         ++result.frames;
+        if (const AffectZoneManager* powers = AffectZoneManager::Instance) {
+            if (powers->isAffectZoneWorking && !zoneWorking) ++result.powersFired;
+            zoneWorking = powers->isAffectZoneWorking;
+        }
         const GameManager* gm = GameManager::Instance;
         if (!gm) continue;
         if (startedAt < 0.0 && gm->State != GameState::Menu) {
@@ -83,6 +107,7 @@ BattleRun::Result BattleRun::Play(const Setup& setup) {
         if (gm->State == GameState::GameOver) {
             result.seconds = Time::time() - startedAt;
             result.expLeft = gm->currentExp;
+            CountDoings(result, itemsAtStart);
             return result;
         }
         if (gm->State != GameState::Success) continue;
@@ -90,6 +115,7 @@ BattleRun::Result BattleRun::Play(const Setup& setup) {
         result.seconds = Time::time() - startedAt;
         result.wallLeft = WallLeft();
         result.expLeft = gm->currentExp;
+        CountDoings(result, itemsAtStart);
         // The stars are the victory panel's, once it has counted them out.
         for (int f = 0; f < kFramesForStars && !engine.QuitRequested(); ++f) {
             if (f % 10 == 0 && StarsCounted()) break;
@@ -103,6 +129,7 @@ BattleRun::Result BattleRun::Play(const Setup& setup) {
     result.seconds = startedAt < 0.0 ? 0.0 : Time::time() - startedAt;
     result.wallLeft = WallLeft();
     if (const GameManager* gm = GameManager::Instance) result.expLeft = gm->currentExp;
+    CountDoings(result, itemsAtStart);
     return result;
 }
 

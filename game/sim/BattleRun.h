@@ -37,6 +37,11 @@ public:
         int expLeft = 0;        // the battle's experience not spent at the end
         int frames = 0;
         bool started = false;  // false when the battle scene could not be set up
+        // What the player got done, as the battle counts it.
+        int slotArchers = 0;       // archers bought in the wall slot (the first and upgrades)
+        int charactersOnWall = 0;  // archers placed from the buttons and standing at the end
+        int powersFired = 0;       // area powers set off on a zone
+        int boostsUsed = 0;        // boost items spent
     };
 
     static Result Play(const Setup& setup);

@@ -73,6 +73,34 @@ TEST_F(BalanceSimulatorTest, TheFullPlayerAlsoPlacesArchersFromTheirButtons) {
     EXPECT_EQ(full.runs[0].expLeft, greedy.runs[0].expLeft - 60);
 }
 
+// A close pack of tough grunts that reaches the wall's zones: room for every kind of spending.
+const char* kToughPack = R"({"defaultExp": 300, "Waves": [{"wait": 1, "enemySpawns": [
+    {"wait": 0, "enemy": {"prefab": "enemies/EnemyGrunt"}, "numberEnemy": 8, "rate": 0.4,
+     "customHealth": 500}]}]})";
+
+TEST(BalanceSimulatorPlayers, EachPlayerSpendsOnlyOnWhatItIsMeantTo) {
+    Log::SetStderrEnabled(false);
+    test::TinyContent content({kToughPack});
+    BalanceSimulator simulator(content.root());
+    const auto idle = simulator.Simulate(1, "idle", UpgradeLevel::None, 1, 2).runs[0];
+    const auto greedy = simulator.Simulate(1, "greedy", UpgradeLevel::None, 1, 2).runs[0];
+    const auto full = simulator.Simulate(1, "full", UpgradeLevel::None, 1, 2).runs[0];
+    Log::SetStderrEnabled(true);
+    struct Case {
+        const char* name;
+        const BattleRun::Result& r;
+        bool slot, rest;
+    };
+    for (const Case& c : {Case{"idle", idle, false, false}, Case{"greedy", greedy, true, false},
+                          Case{"full", full, true, true}}) {
+        EXPECT_EQ(c.r.slotArchers > 0, c.slot) << c.name;
+        EXPECT_EQ(c.r.charactersOnWall > 0, c.rest) << c.name;
+        EXPECT_EQ(c.r.powersFired > 0, c.rest) << c.name;
+        EXPECT_EQ(c.r.boostsUsed > 0, c.rest) << c.name;
+    }
+    EXPECT_EQ(idle.expLeft, 300);
+}
+
 TEST(BalanceSimulatorSpread, MedianOfOddAndEvenCounts) {
     struct Case {
         std::vector<double> values;
