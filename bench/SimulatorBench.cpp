@@ -1,7 +1,8 @@
 // The balance simulator's speed: whole headless battles one after another on one thread, each
-// in an engine of its own, as `parapet --simulate` plays them (greedy, expected upgrades). On
-// level 1 and on the level with the most enemies among the level files there are. Counters:
-// battles a second and game time over real time (the aim on level 1 is at least 200x).
+// in an engine of its own, as `parapet --simulate` plays them, by the busiest player (full, with
+// the expected upgrades: it wins them, so the whole level is played). On level 1 and on the level
+// with the most enemies among the level files there are. Counters: battles a second and game
+// time over real time (the aim on level 1 is at least 200x).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,12 +52,12 @@ int DensestLevel() {
 void RunBattles(benchmark::State& state, int level) {
     Log::SetStderrEnabled(false);
     BalanceSimulator simulator(ContentRoot());
-    simulator.Simulate(level, "greedy", UpgradeLevel::Expected, 1, 1);  // warms the sound cache
+    simulator.Simulate(level, "full", UpgradeLevel::Expected, 1, 1);  // warms the sound cache
     double gameSeconds = 0.0, realSeconds = 0.0;
     int battles = 0, wins = 0;
     uint32_t seed = 1;
     for (auto _ : state) {
-        const auto s = simulator.Simulate(level, "greedy", UpgradeLevel::Expected, 1, seed++);
+        const auto s = simulator.Simulate(level, "full", UpgradeLevel::Expected, 1, seed++);
         realSeconds += s.wallClockSeconds;
         gameSeconds += s.runs[0].frames / 60.0;
         wins += s.wins();
