@@ -154,14 +154,15 @@ public:
                 if (GameObject* go = copy.Get())
                     pooledArrows.push_back(go->GetComponent<ArrowProjectile>());
         templates = arrowTemplates;
-        // Everyone hit once (a health bar and its calls are made at the first hit), then four
-        // seconds: everyone down, walking and shooting, every pooled copy used.
+        // Everyone hit once (a health bar and its calls are made at the first hit), then eight
+        // seconds: everyone down, walking and shooting, every pooled copy used, and the arrows
+        // that missed (three seconds in the ground after a flight of up to two) at their count.
         for (SmartEnemyGrounded* w : walkers) {
             const Vector3 p = w->transform().position();
             w->TakeDamage(1.0f, {}, {p.x, p.y + 0.4f}, nullptr, BODYPART::NONE, nullptr,
                           WEAPON_EFFECT::NONE);
         }
-        for (int i = 0; i < 240; ++i) {
+        for (int i = 0; i < 480; ++i) {
             Tend();
             engine->Step();
         }

@@ -203,7 +203,11 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     parentTransform = newParent;
     ++structureCount;
     if (newParent) {
-        newParent->children.push_back(this);
+        // Room for four times the children at each growth: things that come and go under a
+        // parent (arrows stuck in the ground) reach a new high without allocating in a frame.
+        std::vector<Transform*>& siblings = newParent->children;
+        if (siblings.size() == siblings.capacity()) siblings.reserve(4 * siblings.size() + 16);
+        siblings.push_back(this);
         newParent->AddWatches(watchedLayers);
     }
     if (worldPositionStays) {

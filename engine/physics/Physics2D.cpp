@@ -147,6 +147,12 @@ int Physics2D::CircleCastAll(Vector2 origin, float radius, Vector2 direction, fl
     return static_cast<int>(results.size());
 }
 
+void Physics2D::ReserveResults(std::vector<RaycastHit2D>& results, LayerMask layerMask) {
+    size_t most = 0;
+    EachWorld([&](PhysicsWorld& w) { most += w.CollidersIn(layerMask); });
+    if (results.capacity() < 2 * most) results.reserve(2 * most);
+}
+
 Collider2D* Physics2D::OverlapCircle(Vector2 point, float radius, LayerMask layerMask) {
     std::vector<Collider2D*>& found = Scratch();
     if (!Usable(point, radius)) return nullptr;

@@ -52,6 +52,9 @@ public:
                                    LayerMask layerMask);
     static int CircleCastAll(Vector2 origin, float radius, Vector2 direction, float distance,
                              LayerMask layerMask, std::vector<RaycastHit2D>& results);
+    // Room in a list kept for the *All queries for a hit on every collider now in the layers of
+    // the mask, twice over, so its first queries in a crowded battle do not grow it.
+    static void ReserveResults(std::vector<RaycastHit2D>& results, LayerMask layerMask);
 
     // The first collider in creation order, or nullptr.
     static Collider2D* OverlapCircle(Vector2 point, float radius, LayerMask layerMask);

@@ -520,14 +520,20 @@ void PhysicsWorld::Add(Rigidbody2D& rb) {
         b2BodyDef def;
         staticBody = box2d->CreateBody(&def);
     }
-    BodyState* b = nullptr;
     if (freeBodies.empty()) {
-        bodyStates.push_back(std::make_unique<BodyState>());
-        b = bodyStates.back().get();
-    } else {
-        b = freeBodies.back();
-        freeBodies.pop_back();
+        // States a block at a time, each block as large as all before it, with room in both
+        // lists for every state: bodies switched on and off at a new high allocate only here.
+        const size_t more = std::max<size_t>(8, bodyStates.size());
+        bodies.reserve(bodyStates.size() + more);
+        freeBodies.reserve(bodyStates.size() + more);
+        for (size_t i = 0; i < more; ++i) {
+            bodyStates.push_back(std::make_unique<BodyState>());
+            freeBodies.push_back(bodyStates.back().get());
+        }
+        std::reverse(freeBodies.begin(), freeBodies.end());  // the oldest new state first
     }
+    BodyState* b = freeBodies.back();
+    freeBodies.pop_back();
     Transform& t = rb.transform();
     b2BodyDef def;
     def.type = ToB2(rb.type);
@@ -1065,6 +1071,7 @@ void PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, La
 
 void PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                               std::vector<RaycastHit2D>& results) {
+    ReserveResults(results, mask.value);
     QueryContext context(NextQuery(), nullptr, &results);
     CastRay(origin, direction, distance, mask, context);
 }
@@ -1196,9 +1203,23 @@ void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 directio
     }
 }
 
+size_t PhysicsWorld::CollidersIn(LayerMask mask) const {
+    size_t count = 0;
+    for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1)
+        count += layers[static_cast<size_t>(std::countr_zero(bits))]->members.size();
+    return count;
+}
+
+template <class T>
+void PhysicsWorld::ReserveResults(std::vector<T>& results, uint32_t layerBits) const {
+    const size_t most = results.size() + CollidersIn(LayerMask{layerBits});
+    if (results.capacity() < most) results.reserve(2 * most);
+}
+
 void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                               LayerMask mask, RaycastHit2D* nearest,
                               std::vector<RaycastHit2D>* results) {
+    if (results) ReserveResults(*results, mask.value);
     QueryContext context(NextQuery(), nearest, results);
     const b2Vec2 p1 = ToB2(origin), d = ToB2(direction);
     const float length = distance > 0.0f ? distance : 0.0f;
@@ -1223,6 +1244,7 @@ void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, f
 
 void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
                                  std::vector<Collider2D*>& results) {
+    ReserveResults(results, mask.value);
     const uint32_t mark = NextQuery();
     const b2Vec2 c = ToB2(center);
     const float r = std::fabs(radius);
@@ -1244,6 +1266,7 @@ void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
 
 void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
                               std::vector<Collider2D*>& results) {
+    ReserveResults(results, mask.value);
     const uint32_t mark = NextQuery();
     b2PolygonShape shape;
     shape.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-6f),
@@ -1266,6 +1289,7 @@ void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMa
 }
 
 void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::vector<Collider2D*>& results) {
+    ReserveResults(results, mask.value);
     const uint32_t mark = NextQuery();
     const b2Vec2 p = ToB2(point);
     const b2AABB box = BoxAround(p, p, 1e-4f);

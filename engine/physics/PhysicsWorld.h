@@ -38,6 +38,8 @@ public:
     Scene& scene() const { return owner; }
     int colliderCount() const { return static_cast<int>(colliders.size()); }
     int bodyCount() const { return static_cast<int>(bodies.size()); }
+    // Colliders now in the layers of the mask: a query finds each at most once.
+    size_t CollidersIn(LayerMask mask) const;
     // Colliders whose transforms queries have looked at to bring their layer up to date (a
     // layer none of whose transforms changed is not looked at).
     unsigned long long syncChecks() const { return checkedForSync; }
@@ -97,6 +99,11 @@ private:
     void QueueExits(ColliderState& s);
     void DeliverEvents();
     uint32_t NextQuery();
+    // Room in a result list for every collider of the asked layers, twice over: a query finds
+    // each at most once, so the list never grows in a steady battle, only when the colliders
+    // of those layers reach twice their number at the last growth.
+    template <class T>
+    void ReserveResults(std::vector<T>& results, uint32_t layerBits) const;
     void CastRay(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                  QueryContext& context);
 

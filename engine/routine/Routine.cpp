@@ -1,5 +1,6 @@
 #include "engine/routine/Routine.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/CoreServices.h"
@@ -26,7 +27,10 @@ RoutineWait& Prepare(Routine::Handle h, RoutineWait::Kind kind) {
 }
 
 // Routine frames by size class (64 bytes each); the largest ones go straight to the heap. The
-// lists only grow to the most frames alive at once. Routines run on the game thread only.
+// lists only grow to the most frames alive at once, a block at a time, each block as large as
+// all before it: a battle that keeps a few more routines alive than ever before takes frames
+// already made instead of allocating in the middle of a frame. Routines run on the game thread
+// only.
 // Under AddressSanitizer every frame is its own allocation, so a use after the end is caught.
 constexpr std::size_t kFrameClass = 64;
 constexpr std::size_t kFrameClasses = 32;
@@ -34,6 +38,22 @@ struct FreeFrame {
     FreeFrame* next;
 };
 FreeFrame* freeFrames[kFrameClasses] = {};
+std::size_t framesMade[kFrameClasses] = {};
+constexpr std::size_t kFirstBlock = 16;
+
+// Fills an empty list with a new block of frames of class c.
+void AddBlock(std::size_t c) {
+    const std::size_t bytes = (c + 1) * kFrameClass;
+    const std::size_t count = std::max(kFirstBlock, framesMade[c]);
+    const std::size_t blockBytes = count * bytes;
+    auto* block = static_cast<char*>(::operator new(blockBytes));
+    for (std::size_t i = count; i-- > 0;) {
+        auto* f = reinterpret_cast<FreeFrame*>(block + i * bytes);
+        f->next = freeFrames[c];
+        freeFrames[c] = f;
+    }
+    framesMade[c] += count;
+}
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolFrames = false;
@@ -50,11 +70,10 @@ std::size_t FrameClass(std::size_t size) {
 void* Routine::promise_type::operator new(std::size_t size) {
     const std::size_t c = FrameClass(size);
     if (!kPoolFrames || c >= kFrameClasses) return ::operator new(size);
-    if (FreeFrame* f = freeFrames[c]) {
-        freeFrames[c] = f->next;
-        return f;
-    }
-    return ::operator new((c + 1) * kFrameClass);
+    if (!freeFrames[c]) AddBlock(c);
+    FreeFrame* f = freeFrames[c];
+    freeFrames[c] = f->next;
+    return f;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

@@ -165,8 +165,11 @@ void Player_Archer::Start() {
                    ": no checkTargetHelper (shooting zone); it never shoots");
     if (!arrow)
         Log::Error("Player_Archer ", gameObject().name(), ": no arrow template; it shoots nothing");
-    // 6. Room for a crowded field, so the target choice's query does not grow it mid-battle.
+    // 6. Room for a crowded field (every enemy already there), so the target choice's query
+    // does not grow it mid-battle.
     candidates.reserve(kCandidatesReserved);
+    if (const GameManager* manager = GameManager::Instance)
+        Physics2D::ReserveResults(candidates, manager->layerEnemy);
     StartCoroutine(AutoCheckAndShoot());
     // 7.
     if (const UpgradedCharacterParameter* upgrade = upgradedCharacterID.Get()) {
