@@ -93,17 +93,31 @@ bool SpriteBatch::CopyUpright(SDL_Texture* t, const Vertex* q) {
     return true;
 }
 
-void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
+void SpriteBatch::DrawRuns(const Vertex* vertices, const Run* runs, size_t runCount) {
     if (open) Flush();
     open = false;
+    if (!target) return;
     const int most = static_cast<int>(kMaxQuads * 4);
-    if (!copyUpright && !recording && vertexCount <= most && target) {  // the common case
-        if (vertexCount <= 0) return;
-        Geometry(target, t, v, vertexCount, indices.data());
-        ++calls;
-        quads += vertexCount / 4;
-        return;
+    size_t i = 0;
+    if (!copyUpright && !recording) {  // the common case: one plain call a run
+        SDL_Renderer* const r = target;
+        const uint16_t* const index = indices.data();
+        int made = 0, quadsMade = 0;
+        for (; i < runCount && runs[i].count <= most; ++i) {
+            const Run& run = runs[i];
+            if (run.count <= 0) continue;
+            Geometry(r, run.texture, vertices + run.first, run.count, index);
+            ++made;
+            quadsMade += run.count / 4;
+        }
+        calls += made;
+        quads += quadsMade;
     }
+    for (; i < runCount; ++i) Draw(runs[i].texture, vertices + runs[i].first, runs[i].count);
+}
+
+void SpriteBatch::Draw(SDL_Texture* t, const Vertex* v, int vertexCount) {
+    const int most = static_cast<int>(kMaxQuads * 4);
     if (copyUpright && t && target) {
         // Quad by quad, in order: copies where upright, triangles where turned.
         for (int q = 0; q + 4 <= vertexCount; q += 4) {

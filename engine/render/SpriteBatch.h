@@ -28,9 +28,14 @@ public:
     void AddFill(const float xy[8], const uint8_t rgba[4]);
     // Submits what is gathered.
     void End();
-    // Quads already laid out as vertices (four per quad), drawn in one call after what is
-    // gathered.
-    void Draw(SDL_Texture* texture, const Vertex* quadVertices, int vertexCount);
+    // A run of quads already laid out as vertices (four per quad), all cut from one texture.
+    struct Run {
+        SDL_Texture* texture;
+        int first;  // vertex
+        int count;  // vertices
+    };
+    // Draws each run in one call (in order, after what is gathered).
+    void DrawRuns(const Vertex* vertices, const Run* runs, size_t runCount);
 
     int drawCalls() const { return calls; }
     int quadCount() const { return quads; }
@@ -48,6 +53,7 @@ public:
 
 private:
     void Flush();
+    void Draw(SDL_Texture* texture, const Vertex* quadVertices, int vertexCount);
     // An upright quad drawn as a plain copy; false when the quad is turned.
     bool CopyUpright(SDL_Texture* texture, const Vertex* quad);
 

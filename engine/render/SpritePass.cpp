@@ -387,10 +387,13 @@ void SpritePass::EmitWrapped(size_t i, const SpriteQuadView& view) {
 }
 
 void SpritePass::Submit(SpriteBatch& batch, SDL_Renderer* renderer, float windowScale) {
-    batch.Begin(renderer);
+    submitted.clear();
     for (const Run& run : runs)
         if (SDL_Texture* texture = run.file->Get(renderer, windowScale))
-            batch.Draw(texture, vertices.data() + run.first, static_cast<int>(run.count));
+            submitted.push_back(
+                {texture, static_cast<int>(run.first), static_cast<int>(run.count)});
+    batch.Begin(renderer);
+    batch.DrawRuns(vertices.data(), submitted.data(), submitted.size());
     batch.End();
 }
 

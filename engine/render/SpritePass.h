@@ -130,7 +130,8 @@ private:
         size_t first;  // vertex
         size_t count;  // vertices
     };
-    std::vector<Run> runs;  // one draw call each
+    std::vector<Run> runs;                    // one draw call each
+    std::vector<SpriteBatch::Run> submitted;  // the runs with their textures, as drawn
 
     std::vector<uint32_t> permutation;  // sorting scratch, kept for its capacity
     std::vector<Entry> entryScratch;
