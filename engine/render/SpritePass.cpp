@@ -54,7 +54,9 @@ void SpritePass::Add(SpriteRenderer* r) {
                        {0, 0},
                        Color{}});
     quads.push_back({});
-    quads.back().flags = kHidden;  // until it is read at the next Prepare
+    for (std::vector<float>* v : {&left, &right, &bottom, &top}) v->push_back(0.0f);
+    shown.push_back(0);  // until it is read at the next Prepare
+    visible.push_back(0);
     MarkChanged(r);
 }
 
@@ -63,8 +65,7 @@ void SpritePass::Remove(SpriteRenderer* r) {
     if (i < 0 || static_cast<size_t>(i) >= entries.size() || entries[i].renderer != r) return;
     Unqueue(r);
     entries[i].renderer = nullptr;
-    quads[i].flags = kHidden;
-    quads[i].drawn = false;
+    shown[i] = visible[i] = 0;
     r->registryIndex = -1;
     ++removed;
 }
@@ -92,13 +93,13 @@ void SpritePass::RemoveSource(SpriteQuadSource* source) {
 bool SpritePass::WasDrawn(const SpriteRenderer& r) const {
     const int i = r.registryIndex;
     return frameMark >= 0 && i >= 0 && static_cast<size_t>(i) < entries.size() &&
-           entries[i].renderer == &r && quads[i].drawn;
+           entries[i].renderer == &r && visible[i];
 }
 
 const std::vector<const SpriteRenderer*>& SpritePass::drawOrder() const {
     order.clear();
     for (size_t i = 0; i < entries.size(); ++i)
-        if (entries[i].renderer && quads[i].drawn) order.push_back(entries[i].renderer);
+        if (entries[i].renderer && visible[i]) order.push_back(entries[i].renderer);
     return order;
 }
 
@@ -109,11 +110,16 @@ void SpritePass::Compact() {
         if (!entries[i].renderer) continue;
         entries[out] = entries[i];
         quads[out] = quads[i];
+        left[out] = left[i], right[out] = right[i], bottom[out] = bottom[i], top[out] = top[i];
+        shown[out] = shown[i], visible[out] = visible[i];
         entries[out].renderer->registryIndex = static_cast<int>(out);
         ++out;
     }
     entries.resize(out);
     quads.resize(out);
+    for (std::vector<float>* v : {&left, &right, &bottom, &top}) v->resize(out);
+    shown.resize(out);
+    visible.resize(out);
     removed = 0;
 }
 
@@ -140,13 +146,16 @@ void SpritePass::Sort() {
         if (work > budget) gaveUp = true;
     }
     if (gaveUp) std::sort(permutation.begin(), permutation.end(), before);
-    entryScratch.assign(entries.begin(), entries.end());
-    quadScratch.assign(quads.begin(), quads.end());
-    for (size_t i = 0; i < n; ++i) {
-        entries[i] = entryScratch[permutation[i]];
-        quads[i] = quadScratch[permutation[i]];
-        entries[i].renderer->registryIndex = static_cast<int>(i);
-    }
+    auto reorder = [this, n](auto& items, auto& scratch) {
+        scratch.assign(items.begin(), items.end());
+        for (size_t i = 0; i < n; ++i) items[i] = scratch[permutation[i]];
+    };
+    reorder(entries, entryScratch);
+    reorder(quads, quadScratch);
+    for (std::vector<float>* v : {&left, &right, &bottom, &top}) reorder(*v, floatScratch);
+    reorder(shown, byteScratch);
+    reorder(visible, byteScratch);
+    for (size_t i = 0; i < n; ++i) entries[i].renderer->registryIndex = static_cast<int>(i);
 }
 
 void SpritePass::Refresh(size_t i) {
@@ -174,10 +183,10 @@ void SpritePass::Refresh(size_t i) {
     }
 
     const Sprite* sprite = r.sprite.get();
-    q.flags = sprite && !(e.tint.a <= 0.0f) ? 0 : kHidden;
+    shown[i] = sprite && !(e.tint.a <= 0.0f);
     e.wrap[0] = Wrap01(r.mainTextureOffset.x);
     e.wrap[1] = Wrap01(r.mainTextureOffset.y);
-    if (r.mainTextureOffset.x != 0.0f || r.mainTextureOffset.y != 0.0f) q.flags |= kWrapped;
+    q.wrapped = r.mainTextureOffset.x != 0.0f || r.mainTextureOffset.y != 0.0f;
     if (!sprite) return;
     q.file = &sprite->texture();
     sprite->TextureCoordinates(q.u0, q.v0, q.u1, q.v1);
@@ -201,11 +210,11 @@ void SpritePass::Place(size_t i) {
     q.origin[1] = m.m[1][0] * ox + m.m[1][1] * oy + m.m[1][3];
     q.edgeX[0] = m.m[0][0] * ax, q.edgeX[1] = m.m[1][0] * ax;
     q.edgeY[0] = m.m[0][1] * ay, q.edgeY[1] = m.m[1][1] * ay;
-    for (int axis = 0; axis < 2; ++axis) {
-        const float a = q.edgeX[axis], b = q.edgeY[axis];
-        q.lo[axis] = q.origin[axis] + std::min(0.0f, a) + std::min(0.0f, b);
-        q.hi[axis] = q.origin[axis] + std::max(0.0f, a) + std::max(0.0f, b);
-    }
+    const float ax0 = q.edgeX[0], ay0 = q.edgeY[0], ax1 = q.edgeX[1], ay1 = q.edgeY[1];
+    left[i] = q.origin[0] + std::min(0.0f, ax0) + std::min(0.0f, ay0);
+    right[i] = q.origin[0] + std::max(0.0f, ax0) + std::max(0.0f, ay0);
+    bottom[i] = q.origin[1] + std::min(0.0f, ax1) + std::min(0.0f, ay1);
+    top[i] = q.origin[1] + std::max(0.0f, ax1) + std::max(0.0f, ay1);
 }
 
 void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
@@ -262,6 +271,7 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
     // World → output pixels (y down): sx = wx * k + bx, sy = by - wy * k.
     const float bx = vp.width * 0.5f - eye.x * k, by = vp.height * 0.5f + eye.y * k;
     const SpriteQuadView view{k, bx, by, vp.width, vp.height};
+    Cull(view);
     size_t first = 0;
     for (size_t s = 0; s < sources.size(); ++s) {
         Emit(first, sourceAt[s], view);
@@ -273,6 +283,24 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
         AddToRun(source.QuadTexture(), written * 4);
     }
     Emit(first, entries.size(), view);
+}
+
+void SpritePass::Cull(const SpriteQuadView& view) {
+    const float k = view.k, bx = view.bx, by = view.by, width = view.width, height = view.height;
+    const float* __restrict x0 = left.data();
+    const float* __restrict x1 = right.data();
+    const float* __restrict y0 = bottom.data();
+    const float* __restrict y1 = top.data();
+    const uint8_t* __restrict on = shown.data();
+    uint8_t* __restrict in = visible.data();
+    const size_t count = entries.size();
+    // Off when its box lies wholly off one side of the view: no branches, so it runs four or
+    // more quads a step.
+    for (size_t i = 0; i < count; ++i) {
+        const bool off = (x1[i] * k + bx < 0.0f) | (x0[i] * k + bx > width) |
+                         (by - y0[i] * k < 0.0f) | (by - y1[i] * k > height);
+        in[i] = static_cast<uint8_t>(on[i] & static_cast<uint8_t>(!off));
+    }
 }
 
 void SpritePass::Grow(size_t count) {
@@ -292,8 +320,8 @@ void SpritePass::Emit(size_t first, size_t last, const SpriteQuadView& view) {
     if (first >= last) return;
     // Everything the loop reads or counts lives in locals: the vertices' byte fields could
     // alias any member, which would have it reloaded and stored again at every quad.
-    const float k = view.k, bx = view.bx, by = view.by, width = view.width, height = view.height;
-    Quad* const quad = quads.data();
+    const float k = view.k, bx = view.bx, by = view.by;
+    const Quad* const quad = quads.data();
     SpriteBatch::Vertex* out = Room((last - first) * 4);
     size_t at = laidOut;
     // The run being laid out carries on from the last one (same image: one call).
@@ -307,21 +335,16 @@ void SpritePass::Emit(size_t first, size_t last, const SpriteQuadView& view) {
     auto endRun = [&] {
         if (at > runFirst) runs.push_back({file, runFirst, at - runFirst});
     };
+    const uint8_t* const inView = visible.data();
     for (size_t i = first; i < last; ++i) {
-        Quad& q = quad[i];
-        // Culled when its box lies wholly off one side of the view (one branch for the four
-        // tests: on a scattered field each side's answer is a coin toss).
-        const bool off = (q.flags & kHidden) | (q.hi[0] * k + bx < 0.0f) |
-                         (q.lo[0] * k + bx > width) | (by - q.lo[1] * k < 0.0f) |
-                         (by - q.hi[1] * k > height);
-        q.drawn = !off;
-        if (off) continue;
+        if (!inView[i]) continue;
+        const Quad& q = quad[i];
         if (q.file != file) {
             endRun();
             file = q.file;
             runFirst = at;
         }
-        if (q.flags & kWrapped) {
+        if (q.wrapped) {
             endRun();
             laidOut = at;
             EmitWrapped(i, view);

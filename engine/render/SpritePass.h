@@ -63,20 +63,16 @@ public:
     bool WasDrawn(const SpriteRenderer& renderer) const;
 
 private:
-    // What a frame reads of a renderer, kept small and together (one per entry, same index).
+    // What a frame lays out of a renderer, kept small and together (one per entry, same index).
     struct Quad {
-        float origin[2];     // the picture's bottom-left corner in world space
-        float edgeX[2];      // its bottom edge
-        float edgeY[2];      // its left edge
-        float lo[2], hi[2];  // its world box
+        float origin[2];  // the picture's bottom-left corner in world space
+        float edgeX[2];   // its bottom edge
+        float edgeY[2];   // its left edge
         float u0, v0, u1, v1;
         TextureFile* file;
         uint8_t rgba[4];
-        uint8_t flags;  // kHidden, kWrapped
-        bool drawn;     // kept by the last Prepare
+        bool wrapped;  // a texture offset: drawn in up to four pieces
     };
-    static constexpr uint8_t kHidden = 1;   // no picture, or see-through
-    static constexpr uint8_t kWrapped = 2;  // a texture offset: drawn in up to four pieces
 
     // The rest, read when something changed.
     struct Entry {
@@ -98,7 +94,9 @@ private:
     void Place(size_t index);
     void Sort();
     void Unqueue(SpriteRenderer* renderer);
-    // Culls, maps and lays out the quads [first, last) after what is laid out.
+    // Marks the quads in view.
+    void Cull(const SpriteQuadView& view);
+    // Maps and lays out the quads in view among [first, last) after what is laid out.
     void Emit(size_t first, size_t last, const SpriteQuadView& view);
     void EmitWrapped(size_t index, const SpriteQuadView& view);
     // Room for `vertexCount` more vertices at the end of what is laid out.
@@ -112,6 +110,11 @@ private:
 
     std::vector<Entry> entries;
     std::vector<Quad> quads;
+    // Each quad's world box and whether it has anything to show, in arrays of their own, so a
+    // frame culls them all in one tight loop the compiler can vectorize.
+    std::vector<float> left, right, bottom, top;
+    std::vector<uint8_t> shown;    // a picture that is not see-through
+    std::vector<uint8_t> visible;  // kept by the last Prepare
     size_t removed = 0;
     bool unsorted = false;
     std::vector<SpriteRenderer*> changed;  // renderers to read again at the next Prepare
@@ -136,6 +139,8 @@ private:
     std::vector<uint32_t> permutation;  // sorting scratch, kept for its capacity
     std::vector<Entry> entryScratch;
     std::vector<Quad> quadScratch;
+    std::vector<float> floatScratch;
+    std::vector<uint8_t> byteScratch;
     mutable std::vector<const SpriteRenderer*> order;
     int frameMark = -1;
 };
