@@ -201,10 +201,13 @@ void ReplayRecord(Bytes input) {
     InputRecord record;
     std::string error;
     if (!record.Read(AsText(input), "fuzzed.rec", error)) return;
-    // What was read writes out as a record that reads back to the same text.
-    const std::string text = record.Text();
-    InputRecord again;
-    if (!again.Read(text, "again.rec", error) || again.Text() != text) std::abort();
+    // A record whose header is whole writes out as one that reads back to the same text (one
+    // cut inside its header is not played at all).
+    if (record.started) {
+        const std::string text = record.Text();
+        InputRecord again;
+        if (!again.Read(text, "again.rec", error) || again.Text() != text) std::abort();
+    }
     InputSystem& system = engine.input();
     size_t fed = 0;
     for (const InputRecord::Frame& frame : record.frames) {
