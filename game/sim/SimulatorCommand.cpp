@@ -11,6 +11,7 @@
 #include "engine/core/LogFileSink.h"
 #include "game/sim/BalanceSimulator.h"
 #include "game/sim/BattleStrategy.h"
+#include "game/sim/SimulatorWorkers.h"
 
 namespace parapet {
 
@@ -24,6 +25,7 @@ void PrintUsage() {
         "  --upgrades NAME       saved upgrades at the start: none (default), expected, max\n"
         "  --seed N              the first battle's seed (default 1)\n"
         "  --table               the balance table (idle/none, greedy and full/expected)\n"
+        "  --jobs N              levels played by N copies of the program at once (default 1)\n"
         "  --content DIR         content folder\n"
         "  --screenshot FILE@S   a PNG of the first battle at S game seconds (repeatable)\n"
         "  --log FILE            the battles' log (otherwise it is not shown)");
@@ -58,6 +60,8 @@ int SimulatorCommand::Run(int argc, char** argv, const std::string& defaultConte
     UpgradeLevel upgrades = UpgradeLevel::None;
     uint32_t seed = 1;
     bool table = false;
+    bool header = true;
+    int jobs = 1;
     std::string contentRoot = defaultContentRoot;
     std::string logPath;
     std::vector<BattleRun::Setup::Shot> shots;
@@ -68,6 +72,10 @@ int SimulatorCommand::Run(int argc, char** argv, const std::string& defaultConte
             continue;
         }
         if (a == "--headless") continue;  // the simulator is never anything else
+        if (a == "--no-header") {         // a worker's share of the table
+            header = false;
+            continue;
+        }
         if (a == "--help" || a == "-h") {
             PrintUsage();
             return 0;
@@ -91,6 +99,10 @@ int SimulatorCommand::Run(int argc, char** argv, const std::string& defaultConte
             const auto n = Whole(v, 0, 4294967295LL);
             if (!n) return Bad("--seed needs a whole number from 0 to 4294967295");
             seed = static_cast<uint32_t>(*n);
+        } else if (a == "--jobs") {
+            const auto n = Whole(v, 1, 256);
+            if (!n) return Bad("--jobs needs a whole number from 1 to 256, got '" + v + "'");
+            jobs = static_cast<int>(*n);
         } else if (a == "--content") {
             contentRoot = v;
         } else if (a == "--log") {
@@ -135,7 +147,26 @@ int SimulatorCommand::Run(int argc, char** argv, const std::string& defaultConte
                    std::to_string(last) + " is not one of them");
     }
 
-    if (table) std::fputs(BalanceSimulator::TableHeader().c_str(), stdout);
+    if (table && header) std::fputs(BalanceSimulator::TableHeader().c_str(), stdout);
+    if (jobs > 1 && last > first) {
+        // Each level by a copy of this program, the figures printed in level order.
+        std::vector<std::vector<std::string>> commands;
+        for (int level = first; level <= last; ++level) {
+            std::vector<std::string> args = {"--simulate", std::to_string(level),
+                                             "--strategy", strategy,
+                                             "--runs",     std::to_string(runs),
+                                             "--upgrades", std::string(UpgradeLevelName(upgrades)),
+                                             "--seed",     std::to_string(seed),
+                                             "--content",  contentRoot};
+            if (table) args.insert(args.end(), {"--table", "--no-header"});
+            commands.push_back(std::move(args));
+        }
+        std::vector<std::string> outputs;
+        const bool ok = SimulatorWorkers::Run(commands, jobs, outputs);
+        for (const std::string& out : outputs) std::fputs(out.c_str(), stdout);
+        Log::SetStderrEnabled(true);
+        return ok ? 0 : 1;
+    }
     for (int level = first; level <= last; ++level) {
         if (!table) {
             const auto s = simulator.Simulate(level, strategy, upgrades, runs, seed, shots);
