@@ -20,20 +20,26 @@ namespace parapet {
 
 // Takes the clock and the random source at each scene switch, just before the next scene is
 // built: the moment a replay starts from.
+// The engine owns it, and the session and the engine may go in either order: it reaches the
+// session through a link the session empties when it goes.
 class ReplaySession::CaptureModule final : public EngineModule {
 public:
-    explicit CaptureModule(ReplaySession& session) : session(session) {}
-    void SceneUnloading(Scene&) override { session.SceneSwitching(); }
+    explicit CaptureModule(std::shared_ptr<ReplaySession*> link) : link(std::move(link)) {}
+    void SceneUnloading(Scene&) override {
+        if (*link) (*link)->SceneSwitching();
+    }
 
 private:
-    ReplaySession& session;
+    std::shared_ptr<ReplaySession*> link;
 };
 
-ReplaySession::ReplaySession(Settings s) : settings(std::move(s)) {
+ReplaySession::ReplaySession(Settings s)
+    : settings(std::move(s)), link(std::make_shared<ReplaySession*>(this)) {
     current = this;
 }
 
 ReplaySession::~ReplaySession() {
+    *link = nullptr;
     if (current == this) current = nullptr;
 }
 
@@ -41,12 +47,13 @@ void ReplaySession::Attach(Engine& e) {
     engine = &e;
     realStore = &e.store();
     wantsRecord = !settings.recordPath.empty() || !settings.journalPath.empty();
-    e.AddModule(std::make_unique<CaptureModule>(*this));
-    e.input().onNewEvent = [this](const InputEvent& event) {
-        if (!inBattle) return;
-        InputRecord::Event e;
-        e.input = event;
-        frame.events.push_back(e);
+    e.AddModule(std::make_unique<CaptureModule>(link));
+    e.input().onNewEvent = [link = link](const InputEvent& event) {
+        ReplaySession* self = *link;
+        if (!self || !self->inBattle) return;
+        InputRecord::Event recorded;
+        recorded.input = event;
+        self->frame.events.push_back(recorded);
     };
     if (settings.journalPath.empty()) return;
     std::error_code ec;

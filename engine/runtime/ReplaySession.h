@@ -112,6 +112,7 @@ private:
 
     static inline ReplaySession* current = nullptr;
     Settings settings;
+    std::shared_ptr<ReplaySession*> link;  // emptied when the session goes
     Engine* engine = nullptr;
 
     // Recording.
