@@ -1,8 +1,5 @@
 #include "engine/anim/AnimatorController.h"
 
-#include <cstdint>
-#include <iterator>
-
 #include "engine/data/JsonText.h"
 
 #include "engine/anim/AnimationClip.h"
@@ -31,17 +28,8 @@ bool ReadMode(std::string_view s, AnimatorConditionMode& out) {
 }  // namespace
 
 int AnimatorController::FindParameter(std::string_view name) const {
-    RecentName& recent =
-        recentNames[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % std::size(recentNames)];
-    if (recent.text == name.data() && recent.size == name.size() && recent.index >= 0 &&
-        static_cast<size_t>(recent.index) < parameters.size() &&
-        parameters[static_cast<size_t>(recent.index)].name == name)
-        return recent.index;
     for (size_t i = 0; i < parameters.size(); ++i)
-        if (parameters[i].name == name) {
-            recent = {name.data(), name.size(), static_cast<int>(i)};
-            return static_cast<int>(i);
-        }
+        if (parameters[i].name == name) return static_cast<int>(i);
     return -1;
 }
 

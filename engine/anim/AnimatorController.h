@@ -82,14 +82,6 @@ public:
 
 private:
     void BuildCandidates() const;
-    // Names asked for lately, by where their text lies: game code asks by the same literal every
-    // frame, so one comparison confirms what a search of the list would find.
-    struct RecentName {
-        const char* text = nullptr;
-        size_t size = 0;
-        int index = -1;
-    };
-    mutable RecentName recentNames[8];
     mutable std::vector<Candidate> candidates;    // per state, one after the other
     mutable std::vector<size_t> candidateStart;   // per state, and one past the last
     mutable size_t candidatesFor[3] = {0, 0, 0};  // sizes of the lists they were made for
