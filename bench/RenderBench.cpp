@@ -315,6 +315,39 @@ BENCHMARK(BM_SpriteReplay)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
+// The pass on a field that does not stand still, as in a battle: between frames one sprite in
+// eight moves and another in eight changes its tint (outside the timing), so every frame reads
+// the transforms again and refreshes what changed. For the pass alone: no other side does this.
+void BM_SpritePassChanging(benchmark::State& state) {
+    SpriteField field(static_cast<int>(state.range(0)));
+    field.EngineFrame();
+    field.target.Flush();
+    const long long before = allocations.load();
+    int frame = 0;
+    for (auto _ : state) {
+        ++frame;
+        for (size_t i = 0; i < field.renderers.size(); i += 8) {
+            Transform& t = field.renderers[i]->transform();
+            const Vector3 p = t.position();
+            t.SetPosition({p.x + ((frame & 1) ? 0.01f : -0.01f), p.y, p.z});
+            if (i + 4 < field.renderers.size())
+                field.renderers[i + 4]->SetColor({1, 1, 1, (frame & 1) ? 0.9f : 1.0f});
+        }
+        const auto start = std::chrono::steady_clock::now();
+        field.TimedFrame();
+        state.SetIterationTime(Seconds(std::chrono::steady_clock::now() - start));
+        field.target.Flush();
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.load() - before) / static_cast<double>(state.iterations());
+    state.counters["calls"] = field.batch.drawCalls();
+}
+BENCHMARK(BM_SpritePassChanging)
+    ->Arg(1000)
+    ->Arg(5000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // 300 cut-out figures (body, head, two arms, bow, two legs, shadow) playing a looping clip of
 // nine tracks with an event, advanced one 1/60 s frame at a time through the engine. With the
 // argument 0 the same figures have no controller: the rest of the frame, to subtract.
