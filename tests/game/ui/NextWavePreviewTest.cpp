@@ -2,6 +2,7 @@
 // spawner with waves of its own.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -160,6 +161,25 @@ TEST_F(NextWavePreviewTest, TheCounterCountsTheEnemiesStillToComeOrStanding) {
     Step(2);
     EXPECT_EQ(label.text, "Enemies left: <color=#ffeb04>10</color>");
     EXPECT_EQ(label.text.data(), room);
+}
+
+// Every enemy template the levels may name has its own portrait in the shipped interface.
+TEST_F(NextWavePreviewTest, EveryEnemyKindHasItsPortrait) {
+    ASSERT_NE(preview, nullptr);
+    int kinds = 0;
+    for (const auto& file : std::filesystem::directory_iterator(
+             std::filesystem::path(ContentRoot()) / "prefabs/enemies")) {
+        if (file.path().extension() != ".json") continue;
+        const GameObject* kind =
+            engine().assets().LoadTemplate("enemies/" + file.path().stem().string());
+        ASSERT_NE(kind, nullptr) << file.path();
+        ++kinds;
+        bool found = false;
+        for (const EnemyPortrait& p : preview->portraits)
+            found |= p.kind == kind->name() && p.sprite;
+        EXPECT_TRUE(found) << kind->name() << " has no portrait: run tools/make_battle_ui.py";
+    }
+    EXPECT_GT(kinds, 0);
 }
 
 }  // namespace
