@@ -20,11 +20,11 @@ struct SpriteQuadView;
 class Transform;
 
 // The world's sprites, drawn through the main camera. The pass keeps what it makes of each
-// enabled renderer (its quad in world space, box, tint bytes, texture coordinates and image) in
-// one packed array in draw order (sorting layer, sorting order, creation), and goes back to a
+// enabled renderer (its quad and box in world space, tint bytes, texture coordinates and image)
+// in packed arrays in draw order (sorting layer, sorting order, creation), and goes back to a
 // renderer only when it says it changed (its setters) or its transform moved. A frame then
-// culls the packed quads against the view, maps them to output pixels and hands each run of
-// quads cut from one image to the batch as one call.
+// culls the kept boxes against the view, maps the quads in view to output pixels and hands each
+// run of quads cut from one image to the batch as one call.
 class SpritePass {
 public:
     // Where the camera's view lands: output pixels and output pixels per screen point.
