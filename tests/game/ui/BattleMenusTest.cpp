@@ -197,7 +197,7 @@ TEST_F(BattleMenusTest, NextLevelIsOfferedUnlessThisIsTheFinalOne) {
     std::string withCatalogue = kMenus;
     withCatalogue.insert(withCatalogue.find("[") + 1,
                          R"({"name": "Catalogue", "prefab": "GameLevelSetup"},)");
-    for (Case c : {Case{3, true}, Case{10, false}}) {
+    for (Case c : {Case{3, true}, Case{12, true}, Case{36, false}}) {
         GlobalValue::levelPlaying = c.level;
         EXPECT_TRUE(LoadScene(withCatalogue));
         ASSERT_NE(GameLevelSetup::Instance, nullptr);

@@ -77,8 +77,9 @@ TEST_F(MapTest, LevelButtonsShowLockedNextAndPassedWithTheirStars) {
         {"next after five", 5, {}, 6, "Open", 0, true},
         {"locked after the next", 5, {}, 7, "Lock", 0, false},
         {"locked keeps its stars hidden", 0, {{4, 3}}, 4, "Lock", 0, false},
-        {"past the level files: locked, coming soon", 40, {{11, 3}}, 11, "Lock", 0, false, true},
-        {"past the level files in the last world", 40, {}, 36, "Lock", 0, false, true},
+        {"second world passed with three stars", 40, {{13, 3}}, 13, "Pass", 3, true},
+        {"next in the last world", 30, {}, 31, "Open", 0, true},
+        {"the last level passed", 40, {{36, 1}}, 36, "Pass", 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
