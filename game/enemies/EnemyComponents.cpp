@@ -10,6 +10,7 @@
 #include "game/enemies/GiveCoinWhenDie.h"
 #include "game/enemies/GiveExpWhenDie.h"
 #include "game/enemies/HealthBarEnemyNew.h"
+#include "game/enemies/LandingDust.h"
 #include "game/enemies/RaycastController.h"
 #include "game/enemies/SmartEnemyGrounded.h"
 
@@ -18,6 +19,7 @@ namespace parapet {
 void RegisterEnemyComponents(ComponentRegistry& registry) {
     registry.Register<RaycastController>("RaycastController");
     registry.Register<Controller2D>("Controller2D");
+    registry.Register<LandingDust>("LandingDust");
     registry.Register<SmartEnemyGrounded>("SmartEnemyGrounded");
     registry.Register<EnemyMeleeAttack>("EnemyMeleeAttack");
     registry.Register<EnemyRangeAttack>("EnemyRangeAttack");
