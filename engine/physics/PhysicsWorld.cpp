@@ -903,6 +903,17 @@ uint32_t PhysicsWorld::NextQuery() {
     return queryCounter;
 }
 
+namespace {
+// A full result list takes room for a few, and when that fills, for every collider the query
+// could find (`room` in this world, besides what it holds) twice over: a query finds each at most
+// once, so the list does not grow again in a steady battle, and one that holds few stays small.
+template <class T>
+void GrowResults(std::vector<T>& results, size_t room) {
+    if (results.size() < results.capacity()) return;
+    results.reserve(results.capacity() < 8 ? 8 : 2 * (results.size() + room + 1));
+}
+}  // namespace
+
 // Collects the hits of one query in one world: the nearest, or one per collider.
 class PhysicsWorld::QueryContext {
 public:
@@ -920,6 +931,8 @@ public:
     }
     QueryContext(const QueryContext&) = delete;
     QueryContext& operator=(const QueryContext&) = delete;
+
+    size_t room = 0;  // colliders the query may find in this world
 
     void Hit(ColliderState& s, float distance, float fraction, b2Vec2 point, b2Vec2 normal) {
         if (nearest) {
@@ -940,6 +953,7 @@ public:
         }
         s.queryMark = mark;
         s.resultIndex = all->size();
+        GrowResults(*all, room);
         all->push_back(Make(s, distance, fraction, point, normal));
     }
 
@@ -1071,8 +1085,8 @@ void PhysicsWorld::Raycast(Vector2 origin, Vector2 direction, float distance, La
 
 void PhysicsWorld::RaycastAll(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                               std::vector<RaycastHit2D>& results) {
-    ReserveResults(results, mask.value);
     QueryContext context(NextQuery(), nullptr, &results);
+    context.room = CollidersIn(mask);
     CastRay(origin, direction, distance, mask, context);
 }
 
@@ -1210,17 +1224,11 @@ size_t PhysicsWorld::CollidersIn(LayerMask mask) const {
     return count;
 }
 
-template <class T>
-void PhysicsWorld::ReserveResults(std::vector<T>& results, uint32_t layerBits) const {
-    const size_t most = results.size() + CollidersIn(LayerMask{layerBits});
-    if (results.capacity() < most) results.reserve(2 * most);
-}
-
 void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, float distance,
                               LayerMask mask, RaycastHit2D* nearest,
                               std::vector<RaycastHit2D>* results) {
-    if (results) ReserveResults(*results, mask.value);
     QueryContext context(NextQuery(), nearest, results);
+    if (results) context.room = CollidersIn(mask);
     const b2Vec2 p1 = ToB2(origin), d = ToB2(direction);
     const float length = distance > 0.0f ? distance : 0.0f;
     const float r = std::fabs(radius);
@@ -1244,7 +1252,7 @@ void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, f
 
 void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
                                  std::vector<Collider2D*>& results) {
-    ReserveResults(results, mask.value);
+    const size_t room = CollidersIn(mask);
     const uint32_t mark = NextQuery();
     const b2Vec2 c = ToB2(center);
     const float r = std::fabs(radius);
@@ -1259,6 +1267,7 @@ void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
                 !CircleContact(piece, c, r, b2Vec2_zero, point, normal))
                 return;
             s.queryMark = mark;
+            GrowResults(results, room);
             results.push_back(s.collider);
         });
     }
@@ -1266,7 +1275,7 @@ void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
 
 void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMask mask,
                               std::vector<Collider2D*>& results) {
-    ReserveResults(results, mask.value);
+    const size_t room = CollidersIn(mask);
     const uint32_t mark = NextQuery();
     b2PolygonShape shape;
     shape.SetAsBox(std::max(std::fabs(size.x) * 0.5f, 1e-6f),
@@ -1283,13 +1292,14 @@ void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMa
                 !b2TestOverlap(&shape, 0, &piece.Get(), 0, Identity(), Identity()))
                 return;
             s.queryMark = mark;
+            GrowResults(results, room);
             results.push_back(s.collider);
         });
     }
 }
 
 void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::vector<Collider2D*>& results) {
-    ReserveResults(results, mask.value);
+    const size_t room = CollidersIn(mask);
     const uint32_t mark = NextQuery();
     const b2Vec2 p = ToB2(point);
     const b2AABB box = BoxAround(p, p, 1e-4f);
@@ -1300,6 +1310,7 @@ void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::vector<Colli
             ColliderState& s = *piece.owner;
             if (s.queryMark == mark || !piece.Get().TestPoint(Identity(), p)) return;
             s.queryMark = mark;
+            GrowResults(results, room);
             results.push_back(s.collider);
         });
     }

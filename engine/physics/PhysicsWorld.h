@@ -99,11 +99,6 @@ private:
     void QueueExits(ColliderState& s);
     void DeliverEvents();
     uint32_t NextQuery();
-    // Room in a result list for every collider of the asked layers, twice over: a query finds
-    // each at most once, so the list never grows in a steady battle, only when the colliders
-    // of those layers reach twice their number at the last growth.
-    template <class T>
-    void ReserveResults(std::vector<T>& results, uint32_t layerBits) const;
     void CastRay(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                  QueryContext& context);
 
