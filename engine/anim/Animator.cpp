@@ -436,7 +436,9 @@ void Animator::ApplyPose() {
         if (b.constant) {
             v = track.keys.front().value;
         } else {
-            std::copy_n(targets[static_cast<size_t>(b.target)].initial, 4, sampled);
+            // A track with keys writes all four values; one without leaves the start values.
+            if (track.keys.empty())
+                std::copy_n(targets[static_cast<size_t>(b.target)].initial, 4, sampled);
             track.Sample(t, b.hint, sampled);
         }
         // Moving parts only marks them changed; only a sprite, a colour or a switch needs more.

@@ -37,6 +37,7 @@ void RoutineScheduler::Clear() {
     for (auto& e : entries)
         if (e->handle) e->handle.destroy();
     entries.clear();
+    owners.clear();
 }
 
 size_t RoutineScheduler::Count() const {
@@ -71,6 +72,7 @@ uint32_t RoutineScheduler::Add(Component* owner, Routine::Handle handle, uint32_
     e->parent = parent;
     handle.promise().id = e->id;
     entries.push_back(std::move(e));
+    owners.push_back(owner);
     return entries.back()->id;
 }
 
@@ -157,7 +159,8 @@ bool RoutineScheduler::Stop(RoutineHandle handle, const Component* owner) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
-    for (size_t i = 0; i < entries.size(); ++i) {
+    for (size_t i = 0; i < owners.size(); ++i) {
+        if (owners[i] != owner) continue;
         Entry& e = *entries[i];
         if (!e.done && e.owner == owner) StopEntry(e);
     }
@@ -225,12 +228,21 @@ void RoutineScheduler::Tick(Phase p, const Clock& clock, uint64_t fixedStepCount
 }
 
 void RoutineScheduler::Compact() {
-    for (std::unique_ptr<Entry>& e : entries) {
-        if (!e->done) continue;
-        e->nextSpare = spare;
-        spare = e.release();
+    size_t out = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->done) {
+            entries[i]->nextSpare = spare;
+            spare = entries[i].release();
+            continue;
+        }
+        if (out != i) {
+            entries[out] = std::move(entries[i]);
+            owners[out] = owners[i];
+        }
+        ++out;
     }
-    std::erase_if(entries, [](const std::unique_ptr<Entry>& e) { return !e; });
+    entries.resize(out);
+    owners.resize(out);
 }
 
 }  // namespace parapet

@@ -64,6 +64,9 @@ private:
     void Compact();
 
     std::vector<std::unique_ptr<Entry>> entries;
+    // Who started each entry, side by side with `entries` (left as it was when an entry ends):
+    // stopping a component's routines reads this one list instead of every entry.
+    std::vector<const Component*> owners;
     Entry* spare = nullptr;  // ended entries, chained, for the next routines
     RoutineScheduler* previous = nullptr;
     uint32_t nextId = 1;
