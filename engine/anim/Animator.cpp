@@ -161,6 +161,8 @@ void Animator::Resolve(Target& t, const AnimationClip* clip, bool first) {
 void Animator::BuildBindings() {
     bindingsReady = true;
     boundStructure = Transform::StructureStamp();
+    boundRoot = transform().root();
+    boundTree = boundRoot->TreeStructureStamp();
     targets.clear();
     bindings.assign(bound->states.size(), {});
     uncovered.assign(bound->states.size(), {});
@@ -237,6 +239,11 @@ void Animator::EnsureBindings() {
     const unsigned long long stamp = Transform::StructureStamp();
     if (stamp == boundStructure) return;
     boundStructure = stamp;
+    // Only a change in this object's own hierarchy can move its parts.
+    const Transform* root = transform().root();
+    if (root == boundRoot && root->TreeStructureStamp() == boundTree) return;
+    boundRoot = root;
+    boundTree = root->TreeStructureStamp();
     // Something somewhere was reparented or destroyed: is every part still where it was found,
     // and has a missing one turned up?
     bool moved = false;

@@ -148,6 +148,8 @@ private:
     unsigned stateEpoch = 0;  // bumped on every state change
     bool bindingsReady = false;
     unsigned long long boundStructure = 0;  // Transform::StructureStamp() when last checked
+    const Transform* boundRoot = nullptr;   // the root above this object, when last checked
+    unsigned long long boundTree = 0;       // its TreeStructureStamp() then
     std::vector<Target> targets;
     std::vector<std::vector<Binding>> bindings;  // per state
     std::vector<std::vector<int>> uncovered;     // per state: targets its clip leaves alone

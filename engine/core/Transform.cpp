@@ -103,6 +103,7 @@ Transform::Transform(const Transform& other)
 
 Transform::~Transform() {
     ++structureCount;
+    root()->treeStructure = structureCount;
     if (parentTransform) {
         auto& siblings = parentTransform->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -200,8 +201,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         auto& siblings = parentTransform->children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    parentTransform = newParent;
     ++structureCount;
+    root()->treeStructure = structureCount;  // the tree it leaves
+    parentTransform = newParent;
+    root()->treeStructure = structureCount;  // the tree it joins
     if (newParent) {
         // Room for four times the children at each growth: things that come and go under a
         // parent (arrows stuck in the ground) reach a new high without allocating in a frame.

@@ -69,6 +69,10 @@ public:
     static unsigned long long ChangeCount() { return changeCount; }
     static unsigned long long LayerStamp(int layer);
     static unsigned long long StructureStamp() { return structureCount; }
+    //   TreeStructureStamp()  on a root: the StructureStamp() of the last reparenting into, out
+    //                     of or within its tree, or destruction in it; the same test for one
+    //                     hierarchy that StructureStamp() is for all.
+    unsigned long long TreeStructureStamp() const { return treeStructure; }
     void WatchLayer(int layer);
 
     // An affine 3x4 matrix (rows), world from local.
@@ -96,6 +100,7 @@ private:
     std::vector<Transform*> children;
     unsigned long long stamp = ++changeCount;  // a new transform counts as a change
     uint32_t watchedLayers = 0;                // layers watched by this transform or one below it
+    unsigned long long treeStructure = 0;      // while a root: see TreeStructureStamp()
 };
 
 }  // namespace parapet
