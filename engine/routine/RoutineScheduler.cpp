@@ -38,6 +38,7 @@ void RoutineScheduler::Clear() {
         if (e->handle) e->handle.destroy();
     entries.clear();
     owners.clear();
+    ended = 0;
 }
 
 size_t RoutineScheduler::Count() const {
@@ -149,6 +150,7 @@ void RoutineScheduler::Finish(Entry& e) {
     e.handle = {};
     e.done = true;
     e.owner = nullptr;
+    ++ended;
 }
 
 bool RoutineScheduler::Stop(RoutineHandle handle, const Component* owner) {
@@ -228,6 +230,8 @@ void RoutineScheduler::Tick(Phase p, const Clock& clock, uint64_t fixedStepCount
 }
 
 void RoutineScheduler::Compact() {
+    if (ended == 0) return;  // nothing to take out: most ticks end no routine
+    ended = 0;
     size_t out = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
         if (entries[i]->done) {

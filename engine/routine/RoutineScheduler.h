@@ -67,6 +67,7 @@ private:
     // Who started each entry, side by side with `entries` (left as it was when an entry ends):
     // stopping a component's routines reads this one list instead of every entry.
     std::vector<const Component*> owners;
+    size_t ended = 0;        // entries finished since the last compaction
     Entry* spare = nullptr;  // ended entries, chained, for the next routines
     RoutineScheduler* previous = nullptr;
     uint32_t nextId = 1;
