@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/PhysicsModule.h"
@@ -38,10 +39,31 @@ int IdOf(const RaycastHit2D& hit) {
     return c ? c->GetInstanceID() : 0;
 }
 
+// By distance, then collider id (each collider is hit once, so the order is total). The ids are
+// read once into keys: read at every comparison they would be looked up again and again, through
+// the handle table and into every collider, for each of a crowded circle's hundreds of hits.
 void SortHits(std::vector<RaycastHit2D>& hits) {
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit2D& a, const RaycastHit2D& b) {
-        return a.distance != b.distance ? a.distance < b.distance : IdOf(a) < IdOf(b);
+    if (hits.size() < 2) return;
+    struct Key {
+        float distance;
+        int id;
+        uint32_t index;
+    };
+    static std::vector<Key> keys;
+    static std::vector<RaycastHit2D> sorted;
+    if (keys.capacity() < hits.size()) {  // sized with the list, which holds all it may find
+        keys.reserve(hits.capacity());
+        sorted.reserve(hits.capacity());
+    }
+    keys.clear();
+    for (size_t i = 0; i < hits.size(); ++i)
+        keys.push_back({hits[i].distance, IdOf(hits[i]), static_cast<uint32_t>(i)});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+        return a.distance != b.distance ? a.distance < b.distance : a.id < b.id;
     });
+    sorted.clear();
+    for (const Key& k : keys) sorted.push_back(hits[k.index]);
+    std::copy(sorted.begin(), sorted.end(), hits.begin());
 }
 
 int SortColliders(std::vector<Collider2D*>& colliders) {
