@@ -205,6 +205,8 @@ def components(f):
                   'numberMinionMax': t.get('minionMax', 3)})
     c.append({'type': 'GiveCoinWhenDie', 'coinGiveMin': t['coins'][0], 'coinGiveMax': t['coins'][1]})
     c.append({'type': 'GiveExpWhenDie', 'expMin': t['exp'][0], 'expMax': t['exp'][1]})
+    if f.parachute:
+        c.append({'type': 'LandingDust', 'dustFX': fx('DustLand'), 'offset': [0, 0.02]})
     return c
 
 
