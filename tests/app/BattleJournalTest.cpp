@@ -24,6 +24,7 @@
 #include "game/battle/BattleJournal.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/progress/GlobalValue.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace parapet {
 namespace {
@@ -52,25 +53,8 @@ struct Result {
 class BattleJournalTest : public ::testing::Test {
 protected:
     BattleJournalTest() {
-        Log::SetStderrEnabled(false);
-        folder =
-            fs::path(::testing::TempDir()) / ("parapet_battle_journal-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         save = (folder / "progress.db").string();
         journal = Application::JournalPath(save);
-        // Where the user's data folder (and so the default save) would be.
-        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome = old;
-        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
-    }
-    ~BattleJournalTest() override {
-        if (oldDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        Log::SetStderrEnabled(true);
     }
 
     // Level 1 with the won-level script, on the save when given (else in memory).
@@ -108,12 +92,7 @@ protected:
         return r;
     }
 
-    static std::string Read(const std::string& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const std::string& p) { return test::ScratchFolder::ReadText(p); }
     static InputRecord Journal(const std::string& path) {
         InputRecord r;
         std::string error;
@@ -121,8 +100,8 @@ protected:
         return r;
     }
 
-    fs::path folder;
-    std::string save, journal, oldDataHome;
+    test::ScratchFolder folder{"battle_journal", true};
+    std::string save, journal;
 };
 
 TEST_F(BattleJournalTest, ABattleKilledMidwayResumesInTheStateItWasCutOffIn) {

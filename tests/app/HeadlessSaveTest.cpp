@@ -11,6 +11,7 @@
 #include "engine/platform/MemoryKeyValueStore.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Engine.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace parapet {
 namespace {
@@ -22,27 +23,9 @@ namespace fs = std::filesystem;
 class HeadlessSaveTest : public ::testing::Test {
 protected:
     HeadlessSaveTest() {
-        Log::SetStderrEnabled(false);
-        // One folder per process: ctest runs the cases of this suite side by side.
-        root =
-            fs::path(::testing::TempDir()) / ("parapet_headless_save-" + std::to_string(getpid()));
-        fs::remove_all(root);
         fs::create_directories(root / "content/scenes");
         std::ofstream(root / "content/project.json") << R"({"scenes": ["Empty"]})";
         std::ofstream(root / "content/scenes/Empty.json") << R"({"objects": []})";
-        // Where the user's data folder (and so the default save) would be.
-        const char* old = std::getenv("XDG_DATA_HOME");
-        if (old) oldDataHome = old;
-        setenv("XDG_DATA_HOME", (root / "data").c_str(), 1);
-    }
-    ~HeadlessSaveTest() override {
-        if (oldDataHome.empty())
-            unsetenv("XDG_DATA_HOME");
-        else
-            setenv("XDG_DATA_HOME", oldDataHome.c_str(), 1);
-        std::error_code ignored;
-        fs::remove_all(root, ignored);
-        Log::SetStderrEnabled(true);
     }
     int Run(const std::string& savePath, bool& memoryStore) {
         AppOptions opts;
@@ -56,8 +39,8 @@ protected:
         return code;
     }
 
-    fs::path root;
-    std::string oldDataHome;
+    test::ScratchFolder scratch{"headless_save", true};
+    const fs::path& root = scratch.path();
     LogCapture log;
 };
 

@@ -15,6 +15,7 @@
 #include "game/battle/BattleJournal.h"
 #include "game/battle/BattleStateHash.h"
 #include "game/progress/GlobalValue.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace parapet {
 namespace {
@@ -26,18 +27,6 @@ namespace fs = std::filesystem;
 // line and the field; a record of another build plays with a warning.
 class ReplayRunTest : public ::testing::Test {
 protected:
-    ReplayRunTest() {
-        Log::SetStderrEnabled(false);
-        folder =
-            fs::path(::testing::TempDir()) / ("parapet_replay_run-" + std::to_string(getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    ~ReplayRunTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        Log::SetStderrEnabled(true);
-    }
     static int Run(AppOptions o, uint64_t& hash) {
         GlobalValue::levelPlaying = 2;  // a replay takes the level from its record
         Application app(o);
@@ -55,13 +44,8 @@ protected:
         o.buildId = "build-a";
         return o;
     }
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    fs::path folder;
+    static std::string Read(const fs::path& p) { return test::ScratchFolder::ReadText(p); }
+    test::ScratchFolder folder{"replay_run"};
 };
 
 TEST_F(ReplayRunTest, ARecordedBattleReplaysToTheSameHash) {

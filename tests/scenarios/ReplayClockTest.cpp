@@ -25,6 +25,7 @@
 #include "game/battle/LevelEnemyManager.h"
 #include "game/battle/TheFortrest.h"
 #include "game/progress/GlobalValue.h"
+#include "tests/support/ScratchFolder.h"
 
 // Which runs of one battle agree, played on a clock like a window's (frames of any length), at
 // 1x and 2x game speed:
@@ -51,18 +52,6 @@ struct Outcome {
 
 class ReplayClockTest : public ::testing::Test {
 protected:
-    ReplayClockTest() {
-        Log::SetStderrEnabled(false);
-        folder =
-            fs::path(::testing::TempDir()) / ("parapet_replay_clock-" + std::to_string(getpid()));
-        fs::create_directories(folder);
-    }
-    ~ReplayClockTest() override {
-        std::error_code ignored;
-        fs::remove_all(folder, ignored);
-        Log::SetStderrEnabled(true);
-    }
-
     // Plays level 1 for `realSeconds` of frames whose lengths come from `frameSeconds`, with the
     // won-level script (or none) and the game speed set to `speed` once the battle plays.
     // Records to `recordPath` when given; plays `replayPath` back when given.
@@ -124,14 +113,9 @@ protected:
         return out;
     }
 
-    static std::string Read(const fs::path& p) {
-        std::ifstream in(p);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    static std::string Read(const fs::path& p) { return test::ScratchFolder::ReadText(p); }
 
-    fs::path folder;
+    test::ScratchFolder folder{"replay_clock"};
 };
 
 double Fixed60(int) {
