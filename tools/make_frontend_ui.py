@@ -8,15 +8,10 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer, svg  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
-
-
-def svg(w, h, body, note):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n<!-- {note} -->\n{body}\n</svg>\n')
 
 
 def wide_button(face, lip, light):

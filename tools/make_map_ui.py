@@ -9,7 +9,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, svg  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -20,11 +20,6 @@ PER_WORLD = 12
 BACKDROPS = {1: ("bg_sky", "bg_far", "bg_mid"),
              2: ("desert_bg_sky", "desert_bg_far", "desert_bg_mid"),
              3: ("night_bg_sky", "night_bg_far", "night_bg_mid")}
-
-
-def svg(w, h, body, note):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n<!-- {note} -->\n{body}\n</svg>\n')
 
 
 def tile(face, lip, light, extra, note):

@@ -9,7 +9,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, dimmer  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, dimmer, svg, read_json, part_body, svg_size  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -34,16 +34,6 @@ BOOSTS = [  # (itemType, name key, description key, icon)
     ("Freeze", "FreezeArrow", "FreezeArrowInfo", "icon_boost_freeze"),
 ]
 PACK = 3  # boosts per pack
-
-
-def svg(w, h, body, note):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
-            f'viewBox="0 0 {w} {h}">\n<!-- {note} -->\n{body}\n</svg>\n')
-
-
-def read_json(path):
-    with open(path) as f:
-        return json.loads("\n".join(l for l in f.read().splitlines() if not l.lstrip().startswith("//")))
 
 
 # ---- art ---------------------------------------------------------------------------------------
@@ -85,22 +75,6 @@ INFO_BADGE = svg(44, 44, "\n".join([
 
 BORDERS = {"shop_tab_on": [36, 28, 36, 28], "shop_tab_off": [36, 28, 36, 28],
            "shop_card": [28, 28, 28, 28], "shop_card_wall": [28, 28, 28, 28]}
-
-
-def part_body(path):
-    # The drawing of a part picture without its <svg> wrapper and comments.
-    with open(path) as f:
-        t = f.read()
-    t = re.sub(r"<!--.*?-->", "", t, flags=re.S)
-    t = re.sub(r"<svg[^>]*>", "", t, count=1)
-    return t.replace("</svg>", "").strip()
-
-
-def svg_size(path):
-    with open(path) as f:
-        head = f.read(300)
-    m = re.search(r'width="([\d.]+)" height="([\d.]+)"', head)
-    return float(m.group(1)), float(m.group(2))
 
 
 def portrait(prefab, look, sheet):
