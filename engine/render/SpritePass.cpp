@@ -45,19 +45,37 @@ Color TintOf(const SpriteRenderer& r, const Material* material) {
 
 void SpritePass::Add(SpriteRenderer* r) {
     if (r->registryIndex >= 0) return;
-    r->registryIndex = static_cast<int>(entries.size());
-    entries.push_back({r,
-                       r->xf,
-                       0,
-                       SortKey(r->sortingLayerIndex(), r->sortingOrder),
-                       r->GetInstanceID(),
-                       {0, 0},
-                       Color{}});
+    const Entry entry{
+        r,      r->xf,  0, SortKey(r->sortingLayerIndex(), r->sortingOrder), r->GetInstanceID(),
+        {0, 0}, Color{}};
+    r->registryIndex = static_cast<int>(Slot(entry));
+    MarkChanged(r);
+}
+
+size_t SpritePass::Slot(const Entry& entry) {
+    // A removed entry keeps its key, so the entries stay in order with it: a free slot right
+    // before or after where the new one sorts can take it without moving anything. (Should
+    // the order be broken by a change not yet read, the new entry's own check of its
+    // neighbours at the next Prepare still finds any place out of order.)
+    if (removed > 0) {
+        const size_t at = static_cast<size_t>(
+            std::upper_bound(entries.begin(), entries.end(), entry, Before) - entries.begin());
+        for (size_t i : {at - 1, at}) {
+            if (i >= entries.size() || entries[i].renderer) continue;  // at - 1 wraps at 0
+            entries[i] = entry;
+            quads[i] = {};
+            left[i] = right[i] = bottom[i] = top[i] = 0.0f;
+            shown[i] = visible[i] = 0;  // until it is read at the next Prepare
+            --removed;
+            return i;
+        }
+    }
+    entries.push_back(entry);
     quads.push_back({});
     for (std::vector<float>* v : {&left, &right, &bottom, &top}) v->push_back(0.0f);
-    shown.push_back(0);  // until it is read at the next Prepare
+    shown.push_back(0);
     visible.push_back(0);
-    MarkChanged(r);
+    return entries.size() - 1;
 }
 
 void SpritePass::Remove(SpriteRenderer* r) {
@@ -71,23 +89,53 @@ void SpritePass::Remove(SpriteRenderer* r) {
 }
 
 void SpritePass::MarkChanged(SpriteRenderer* r) {
-    if (r->registryIndex < 0 || r->changeQueued) return;
-    r->changeQueued = true;
+    if (r->registryIndex < 0 || r->changedIndex >= 0) return;
+    r->changedIndex = static_cast<int>(changed.size());
     changed.push_back(r);
 }
 
 void SpritePass::Unqueue(SpriteRenderer* r) {
-    if (std::exchange(r->changeQueued, false)) std::erase(changed, r);
-    if (std::exchange(r->tintWatched, false)) std::erase(watched, r);
+    if (r->changedIndex >= 0)
+        changed[static_cast<size_t>(std::exchange(r->changedIndex, -1))] = nullptr;
+    Unwatch(r);
 }
 
+// The watched list's order does not matter: a renderer leaves it by trading places with the
+// last.
+void SpritePass::Watch(SpriteRenderer* r) {
+    if (r->watchIndex >= 0) return;
+    r->watchIndex = static_cast<int>(watched.size());
+    watched.push_back(r);
+}
+
+void SpritePass::Unwatch(SpriteRenderer* r) {
+    if (r->watchIndex < 0) return;
+    const size_t i = static_cast<size_t>(std::exchange(r->watchIndex, -1));
+    SpriteRenderer* last = watched.back();
+    watched.pop_back();
+    if (last != r) {
+        watched[i] = last;
+        last->watchIndex = static_cast<int>(i);
+    }
+}
+
+// The sources are sorted at each Prepare, so one leaves the list by trading places with the
+// last.
 void SpritePass::AddSource(SpriteQuadSource* source) {
-    if (std::find(sources.begin(), sources.end(), source) == sources.end())
-        sources.push_back(source);
+    if (source->sourceIndex >= 0) return;
+    source->sourceIndex = static_cast<int>(sources.size());
+    sources.push_back(source);
 }
 
 void SpritePass::RemoveSource(SpriteQuadSource* source) {
-    std::erase(sources, source);
+    if (source->sourceIndex < 0) return;
+    const size_t i = static_cast<size_t>(std::exchange(source->sourceIndex, -1));
+    SpriteQuadSource* last = sources.back();
+    sources.pop_back();
+    if (last != source) {
+        sources[i] = last;
+        last->sourceIndex = static_cast<int>(i);
+    }
 }
 
 bool SpritePass::WasDrawn(const SpriteRenderer& r) const {
@@ -104,6 +152,11 @@ const std::vector<const SpriteRenderer*>& SpritePass::drawOrder() const {
 }
 
 void SpritePass::Compact() {
+    // Free slots cost a skipped entry each frame; dropping them costs a pass over all.
+    if (removed > 0 && removed * 4 >= entries.size()) DropRemoved();
+}
+
+void SpritePass::DropRemoved() {
     if (removed == 0) return;
     size_t out = 0;
     for (size_t i = 0; i < entries.size(); ++i) {
@@ -125,6 +178,7 @@ void SpritePass::Compact() {
 
 void SpritePass::Sort() {
     unsorted = false;
+    DropRemoved();
     const size_t n = entries.size();
     permutation.resize(n);
     std::iota(permutation.begin(), permutation.end(), 0u);
@@ -173,14 +227,10 @@ void SpritePass::Refresh(size_t i) {
     q.rgba[2] = Byte(e.tint.b), q.rgba[3] = Byte(e.tint.a);
     // A material is shared and its colour is a plain field: such renderers are looked at
     // every frame.
-    SpriteRenderer* self = e.renderer;
-    if (material && !self->tintWatched) {
-        self->tintWatched = true;
-        watched.push_back(self);
-    } else if (!material && self->tintWatched) {
-        self->tintWatched = false;
-        std::erase(watched, self);
-    }
+    if (material)
+        Watch(e.renderer);
+    else
+        Unwatch(e.renderer);
 
     const Sprite* sprite = r.sprite.get();
     shown[i] = sprite && !(e.tint.a <= 0.0f);
@@ -238,11 +288,13 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
                 const char* t = reinterpret_cast<const char*>(entries[i + kAhead].transform);
                 for (int line = 64; line < 192; line += 64) __builtin_prefetch(t + line);
             }
-            if (entries[i].transform->HierarchyStamp() != entries[i].stamp) Place(i);
+            const Entry& e = entries[i];
+            if (e.renderer && e.transform->HierarchyStamp() != e.stamp) Place(i);
         }
     }
     for (SpriteRenderer* r : changed) {
-        r->changeQueued = false;
+        if (!r) continue;
+        r->changedIndex = -1;
         Refresh(static_cast<size_t>(r->registryIndex));
     }
     changed.clear();
@@ -255,7 +307,8 @@ void SpritePass::Prepare(const Camera& camera, const Viewport& vp, int frame) {
                   return ka != kb ? ka < kb : a->QuadCreationId() < b->QuadCreationId();
               });
     sourceAt.clear();
-    for (const SpriteQuadSource* s : sources) {
+    for (SpriteQuadSource* s : sources) {
+        s->sourceIndex = static_cast<int>(sourceAt.size());
         const uint64_t key = SourceKey(*s);
         const int id = s->QuadCreationId();
         const auto at = std::upper_bound(

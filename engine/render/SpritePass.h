@@ -39,11 +39,13 @@ public:
     // A registered renderer's picture, tint, order, offset or material changed.
     void MarkChanged(SpriteRenderer* renderer);
     size_t registered() const { return entries.size() - removed; }
-    // Entries held, removed ones included until the next Compact.
+    // Entries held, removed ones included until they are dropped.
     size_t slots() const { return entries.size(); }
-    // Drops the entries of removed renderers. Each Prepare does it; the render module does it
-    // on frames it does not draw, so headless runs (which draw only for screenshots) do not
-    // pile up the entries of every renderer ever removed.
+    // Drops the entries of removed renderers once they are a good share of all. Each Prepare
+    // does it; the render module does it on frames it does not draw, so headless runs (which
+    // draw only for screenshots) do not pile up the entries of every renderer ever removed.
+    // Until then a removed renderer's slot keeps its place in the order, and a renderer added
+    // where it sorts (a pooled copy switched on again, a new one at the end) takes it over.
     void Compact();
     // Sources of many quads (particle systems), drawn in their place among the renderers.
     void AddSource(SpriteQuadSource* source);
@@ -92,7 +94,13 @@ private:
     void Refresh(size_t index);
     // Places the quad again from the transform (and the picture and flips).
     void Place(size_t index);
+    // The slot a new entry takes: a free one where it sorts, or a new one at the end.
+    size_t Slot(const Entry& entry);
+    // Drops every removed entry.
+    void DropRemoved();
     void Sort();
+    void Watch(SpriteRenderer* renderer);
+    void Unwatch(SpriteRenderer* renderer);
     void Unqueue(SpriteRenderer* renderer);
     // Marks the quads in view.
     void Cull(const SpriteQuadView& view);
@@ -117,7 +125,8 @@ private:
     std::vector<uint8_t> visible;  // kept by the last Prepare
     size_t removed = 0;
     bool unsorted = false;
-    std::vector<SpriteRenderer*> changed;  // renderers to read again at the next Prepare
+    // Renderers to read again at the next Prepare (nullptr: removed since it was queued).
+    std::vector<SpriteRenderer*> changed;
     std::vector<SpriteRenderer*> watched;  // renderers with a material, whose colour may change
     unsigned long long movesSeen = 0;      // Transform::ChangeCount() at the last Prepare
 

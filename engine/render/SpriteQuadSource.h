@@ -25,6 +25,10 @@ struct SpriteQuadView {
 // comes.
 class SpriteQuadSource {
 public:
+    SpriteQuadSource() = default;
+    // A copy (a cloned object's system) starts out of every pass.
+    SpriteQuadSource(const SpriteQuadSource&) {}
+    SpriteQuadSource& operator=(const SpriteQuadSource&) { return *this; }
     virtual ~SpriteQuadSource() = default;
 
     // The sort key, as the sprite renderers have it: layer index, order, creation.
@@ -38,6 +42,10 @@ public:
     // picture) from `out` on, at most QuadCapacity() quads; returns the quads written. Quads
     // entirely outside the view may be left out.
     virtual size_t WriteQuads(const SpriteQuadView& view, SpriteBatch::Vertex* out) const = 0;
+
+private:
+    friend class SpritePass;
+    int sourceIndex = -1;  // its place in the sprite pass's list of sources
 };
 
 }  // namespace parapet

@@ -99,8 +99,8 @@ private:
     mutable bool layerWarned = false;
     RenderModule* registeredWith = nullptr;
     int registryIndex = -1;
-    bool changeQueued = false;  // waits in the sprite pass's list of changed renderers
-    bool tintWatched = false;   // in its list of renderers with a material
+    int changedIndex = -1;  // its place in the sprite pass's list of changed renderers
+    int watchIndex = -1;    // its place in the pass's list of renderers with a material
 };
 
 }  // namespace parapet
