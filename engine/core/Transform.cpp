@@ -21,6 +21,21 @@ Matrix Identity() {
 
 // Rotation applied z first, then x, then y: R = Ry * Rx * Rz.
 void Rotation(Vector3 euler, float out[3][3]) {
+    // Most parts turn about z alone or not at all. The products below then come to the z turn
+    // itself, each entry with a zero added (so a negative zero comes out positive): written
+    // straight, with no sines for an unturned part.
+    if (euler.x == 0.0f && euler.y == 0.0f && std::isfinite(euler.z)) {
+        float cz = 1.0f, sz = 0.0f;
+        if (euler.z != 0.0f) {
+            cz = std::cos(euler.z * Mathf::Deg2Rad), sz = std::sin(euler.z * Mathf::Deg2Rad);
+            if (std::fabs(cz) < 1e-6f) cz = 0.0f;
+            if (std::fabs(sz) < 1e-6f) sz = 0.0f;
+        }
+        out[0][0] = 0.0f + cz, out[0][1] = 0.0f + -sz, out[0][2] = 0.0f;
+        out[1][0] = 0.0f + sz, out[1][1] = 0.0f + cz, out[1][2] = 0.0f;
+        out[2][0] = 0.0f, out[2][1] = 0.0f, out[2][2] = 1.0f;
+        return;
+    }
     float cx = std::cos(euler.x * Mathf::Deg2Rad), sx = std::sin(euler.x * Mathf::Deg2Rad);
     float cy = std::cos(euler.y * Mathf::Deg2Rad), sy = std::sin(euler.y * Mathf::Deg2Rad);
     float cz = std::cos(euler.z * Mathf::Deg2Rad), sz = std::sin(euler.z * Mathf::Deg2Rad);
