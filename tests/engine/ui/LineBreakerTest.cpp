@@ -20,7 +20,9 @@ struct BreakCase {
     const char* lines;
 };
 
-void PrintTo(const BreakCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BreakCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LineBreakerCases : public testing::TestWithParam<BreakCase> {};
 
