@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareTree.h"
 #include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -126,35 +127,15 @@ class BareGround {
 public:
     BareGround() {
         const std::vector<Vector2> points = GroundPoints();
-        edges.resize(points.size() - 1);
         for (size_t i = 0; i + 1 < points.size(); ++i) {
-            edges[i].SetTwoSided({points[i].x, points[i].y}, {points[i + 1].x, points[i + 1].y});
-            b2AABB box;
-            edges[i].ComputeAABB(&box, Identity(), 0);
-            tree.CreateProxy(box, &edges[i]);
+            b2EdgeShape edge;
+            edge.SetTwoSided({points[i].x, points[i].y}, {points[i + 1].x, points[i + 1].y});
+            ground.Add(edge);
         }
+        ground.Build();
     }
-    static b2Transform Identity() {
-        b2Transform xf;
-        xf.SetIdentity();
-        return xf;
-    }
-    struct Closest {
-        const b2DynamicTree* tree;
-        float fraction = 1.0f;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const auto* edge = static_cast<const b2EdgeShape*>(tree->GetUserData(proxyId));
-            b2RayCastOutput out;
-            if (!edge->RayCast(&out, input, Identity(), 0)) return input.maxFraction;
-            fraction = out.fraction;
-            return out.fraction;
-        }
-    };
     float Cast(b2Vec2 from, b2Vec2 direction, float length) const {
-        b2RayCastInput input{from, from + length * direction, 1.0f};
-        Closest closest{&tree};
-        tree.RayCast(&closest, input);
-        return closest.fraction;
+        return ground.Cast(from, direction, length);
     }
     // One walker's move with its box (the grunt's 0.36 x 0.711) standing at `feet` (out of
     // line, so callgrind can count it too).
@@ -171,8 +152,7 @@ public:
         return sum;
     }
 
-    b2DynamicTree tree;
-    std::vector<b2EdgeShape> edges;
+    bench::BareTree<b2EdgeShape> ground;
 };
 
 // One frame of the road. Kept out of line so that a run under callgrind can count the

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareTree.h"
 #include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -97,39 +98,15 @@ void BM_Controller2DMove(benchmark::State& state) {
 BENCHMARK(BM_Controller2DMove)->ArgName("enemies")->Arg(0)->Arg(300)->Arg(2000);
 
 // The same ten rays a move on flat ground casts, straight into a tree holding only the ground.
-struct GroundTree {
+struct GroundTree : bench::BareTree<b2PolygonShape> {
     GroundTree() {
         for (int i = 0; i < 50; ++i) {
-            shapes[i].SetAsBox(0.5f, 0.5f, b2Vec2(i + 0.5f, -0.5f), 0.0f);
-            b2AABB box;
-            shapes[i].ComputeAABB(&box, Identity(), 0);
-            tree.CreateProxy(box, &shapes[i]);
+            b2PolygonShape box;
+            box.SetAsBox(0.5f, 0.5f, b2Vec2(i + 0.5f, -0.5f), 0.0f);
+            Add(box);
         }
+        Build();
     }
-    static b2Transform Identity() {
-        b2Transform xf;
-        xf.SetIdentity();
-        return xf;
-    }
-    struct Closest {
-        const b2DynamicTree* tree;
-        float fraction = 1.0f;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const auto* shape = static_cast<const b2PolygonShape*>(tree->GetUserData(proxyId));
-            b2RayCastOutput out;
-            if (!shape->RayCast(&out, input, Identity(), 0)) return input.maxFraction;
-            fraction = out.fraction;
-            return out.fraction;
-        }
-    };
-    float Cast(b2Vec2 from, b2Vec2 direction, float length) {
-        b2RayCastInput input{from, from + length * direction, 1.0f};
-        Closest closest{&tree};
-        tree.RayCast(&closest, input);
-        return closest.fraction;
-    }
-    b2DynamicTree tree;
-    b2PolygonShape shapes[50];
 };
 
 void BM_Controller2DRaysInBox2dTree(benchmark::State& state) {
@@ -208,11 +185,11 @@ void BM_GroundRayOneTreeForAllLayers(benchmark::State& state) {
         shape.SetAsBox(0.3f, 0.5f, b2Vec2(rng.NextRange(0.0f, 50.0f), rng.NextRange(0.3f, 1.5f)),
                        0.0f);
         b2AABB box;
-        shape.ComputeAABB(&box, GroundTree::Identity(), 0);
+        shape.ComputeAABB(&box, bench::BareIdentity(), 0);
         ground.tree.CreateProxy(box, &shape);
     }
     const b2PolygonShape* firstGround = &ground.shapes[0];
-    const b2PolygonShape* lastGround = &ground.shapes[49];
+    const b2PolygonShape* lastGround = &ground.shapes.back();
     struct Filtered {
         const b2DynamicTree* tree;
         const b2PolygonShape *first, *last;
@@ -220,7 +197,7 @@ void BM_GroundRayOneTreeForAllLayers(benchmark::State& state) {
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
             const auto* shape = static_cast<const b2PolygonShape*>(tree->GetUserData(proxyId));
             b2RayCastOutput out;
-            if (!shape->RayCast(&out, input, GroundTree::Identity(), 0)) return input.maxFraction;
+            if (!shape->RayCast(&out, input, bench::BareIdentity(), 0)) return input.maxFraction;
             if (shape < first || shape > last) return input.maxFraction;  // another layer
             fraction = out.fraction;
             return out.fraction;

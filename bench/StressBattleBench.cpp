@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BareTree.h"
 #include "bench/BenchEngine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
@@ -50,6 +51,8 @@ long long BenchMallocCalls();
 
 namespace parapet {
 namespace {
+
+using bench::BareTree;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr float kWallEast = 0.0f;  // the wall's front; the road runs east of it
@@ -205,59 +208,6 @@ public:
     std::vector<Player_Archer*> wallArchers;
     std::vector<ArrowProjectile*> pooledArrows;
     std::vector<const GameObject*> templates;
-};
-
-b2Transform Identity() {
-    b2Transform xf;
-    xf.SetIdentity();
-    return xf;
-}
-
-// A raw Box2D tree of shapes of one kind, queried as the engine's per-layer trees are.
-template <class Shape>
-class BareTree {
-public:
-    void Add(const Shape& shape) { shapes.push_back(shape); }
-    void Build() {
-        for (Shape& s : shapes) {
-            b2AABB box;
-            s.ComputeAABB(&box, Identity(), 0);
-            tree.CreateProxy(box, &s);
-        }
-    }
-    struct Closest {
-        const b2DynamicTree* tree;
-        float fraction = 1.0f;
-        float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            const auto* shape = static_cast<const Shape*>(tree->GetUserData(proxyId));
-            b2RayCastOutput out;
-            if (!shape->RayCast(&out, input, Identity(), 0)) return input.maxFraction;
-            fraction = out.fraction;
-            return out.fraction;
-        }
-    };
-    struct Any {
-        int found = 0;
-        bool QueryCallback(int32) {
-            ++found;
-            return true;
-        }
-    };
-    float Line(b2Vec2 from, b2Vec2 to) const {
-        b2RayCastInput input{from, to, 1.0f};
-        Closest closest{&tree};
-        tree.RayCast(&closest, input);
-        return closest.fraction;
-    }
-    int Overlap(b2Vec2 lo, b2Vec2 hi) const {
-        b2AABB box{lo, hi};
-        Any any;
-        tree.Query(&any, box);
-        return any.found;
-    }
-
-    std::vector<Shape> shapes;
-    b2DynamicTree tree;
 };
 
 // What the frame queries, taken from the battle as it stands, and made into raw trees.
