@@ -57,12 +57,30 @@ def text(value="", size=24, font="Body", color="#ffffffff", align="MiddleCenter"
     return comps
 
 
-def button(path, operation, number=None):
-    action = {"target": {"ref": path}, "component": "MenuManager", "operation": operation}
+def call(path, component, operation, number=None, txt=None):
+    # A button whose click calls one operation of a component, with a number or text if given.
+    action = {"target": {"ref": path}, "component": component, "operation": operation}
     if number is not None:
         action["hasArgument"] = True
         action["number"] = number
+    if txt is not None:
+        action["hasArgument"] = True
+        action["text"] = txt
     return {"type": "Button", "onClick": [action]}
+
+
+def button(path, operation, number=None):
+    return call(path, "MenuManager", operation, number)
+
+
+def write_made(path, note, data, tool):
+    # A scene or prefab file with a first line saying what made it.
+    with open(path, "w") as f:
+        f.write(f"// {note} Made by {tool}: edit that and run it.\n")
+        text = json.dumps(data, indent=1, ensure_ascii=False)
+        # Short lists of numbers on one line, as people write them.
+        text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", text)
+        f.write(text + "\n")
 
 
 def round_button(name, sprite, pos, action, amin=(1, 1), pivot=(1, 1), extra=None, children=None):
@@ -526,10 +544,5 @@ if __name__ == "__main__":
     drawn = write_art()
     portraits = [(kind, portrait_sprite(kind)) for kind, _ in enemy_kinds()
                  if portrait_sprite(kind) in drawn]
-    out = os.path.join(ROOT, "prefabs", "BattleUI.json")
-    with open(out, "w") as f:
-        f.write("// The battle's screen interface. Made by tools/make_battle_ui.py: edit that and run it.\n")
-        text = json.dumps(build(portraits), indent=1, ensure_ascii=False)
-        # Short lists of numbers on one line, as people write them.
-        text = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", text)
-        f.write(text + "\n")
+    write_made(os.path.join(ROOT, "prefabs", "BattleUI.json"), "The battle's screen interface.",
+               build(portraits), "tools/make_battle_ui.py")

@@ -8,7 +8,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer, svg  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer, svg, call, write_made  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -90,17 +90,6 @@ def write_art():
     with open(os.path.join(folder, "frontend_sprites.json"), "w") as f:
         json.dump({"sprites": sheet}, f, indent=2)
         f.write("\n")
-
-
-def call(path, component, operation, number=None, txt=None):
-    a = {"target": {"ref": path}, "component": component, "operation": operation}
-    if number is not None:
-        a["hasArgument"] = True
-        a["number"] = number
-    if txt is not None:
-        a["hasArgument"] = True
-        a["text"] = txt
-    return {"type": "Button", "onClick": [a]}
 
 
 def wide(name, key, pos, action, size=(300, 84), sprite="frontend_btn_wide", font=34, amin=(0.5, 0.5)):
@@ -343,11 +332,7 @@ def menu():
 
 
 def dump(path, note, data):
-    with open(path, "w") as f:
-        f.write(f"// {note} Made by tools/make_frontend_ui.py: edit that and run it.\n")
-        t = json.dumps(data, indent=1, ensure_ascii=False)
-        t = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", t)
-        f.write(t + "\n")
+    write_made(path, note, data, "tools/make_frontend_ui.py")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, svg  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, svg, call, write_made  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -81,17 +81,6 @@ def write_art():
         f.write("\n")
 
 
-def call(path, component, operation, number=None, txt=None):
-    action = {"target": {"ref": path}, "component": component, "operation": operation}
-    if number is not None:
-        action["hasArgument"] = True
-        action["number"] = number
-    if txt is not None:
-        action["hasArgument"] = True
-        action["text"] = txt
-    return {"type": "Button", "onClick": [action]}
-
-
 def level_button(world, level, col, row, page_path):
     name = f"Level{level:02d}"
     p = f"{page_path}/{name}"
@@ -160,11 +149,7 @@ def map_panel():
 
 
 def dump(path, note, data):
-    with open(path, "w") as f:
-        f.write(f"// {note} Made by tools/make_map_ui.py: edit that and run it.\n")
-        t = json.dumps(data, indent=1, ensure_ascii=False)
-        t = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", t)
-        f.write(t + "\n")
+    write_made(path, note, data, "tools/make_map_ui.py")
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, dimmer, svg, read_json, part_body, svg_size  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, dimmer, svg, read_json, part_body, svg_size, call, write_made  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -145,15 +145,6 @@ def write_art():
 
 
 # ---- the panel ---------------------------------------------------------------------------------
-
-def call(path, component, operation, number=None, txt=None):
-    a = {"target": {"ref": path}, "component": component, "operation": operation}
-    if number is not None:
-        a.update(hasArgument=True, number=number)
-    if txt is not None:
-        a.update(hasArgument=True, text=txt)
-    return {"type": "Button", "onClick": [a]}
-
 
 def ref(path):
     return {"ref": path}
@@ -325,11 +316,7 @@ def shop():
 
 
 def dump(path, note, data):
-    with open(path, "w") as f:
-        f.write(f"// {note} Made by tools/make_shop_ui.py: edit that and run it.\n")
-        t = json.dumps(data, indent=1, ensure_ascii=False)
-        t = re.sub(r"\[\s*(-?[\d.]+),\s*(-?[\d.]+)\s*\]", r"[\1, \2]", t)
-        f.write(t + "\n")
+    write_made(path, note, data, "tools/make_shop_ui.py")
 
 
 if __name__ == "__main__":
