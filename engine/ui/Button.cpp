@@ -29,6 +29,15 @@ void Button::Awake() {
     restScale = transform().localScale();
 }
 
+void Button::AddOnClick(GameObject& target, std::string_view component,
+                        std::string_view operation) {
+    Action action;
+    action.target = &target;
+    action.component = std::string(component);
+    action.operation = std::string(operation);
+    onClick.push_back(std::move(action));
+}
+
 void Button::Click() {
     if (!Interactable()) return;
     ComponentRegistry& registry = ComponentRegistry::Current();

@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Color.h"
@@ -42,6 +43,8 @@ public:
 
     // Runs the click handlers as a click would (also for code and tests).
     void Click();
+    // Adds a handler: a click calls `operation` of the `component` on `target`.
+    void AddOnClick(GameObject& target, std::string_view component, std::string_view operation);
     bool IsPressed() const { return pressed; }
 
     void OnPointerDown() override;

@@ -20,11 +20,7 @@ void AffectZoneButton::Start() {
     // 1.
     if (!ownBtn) ownBtn = GetComponent<Button>();
     if (Button* b = ownBtn.Get()) {
-        Button::Action action;
-        action.target = &gameObject();
-        action.component = "AffectZoneButton";
-        action.operation = "OnBtnClick";
-        b->onClick.push_back(std::move(action));
+        b->AddOnClick(gameObject(), "AffectZoneButton", "OnBtnClick");
     } else {
         Log::Error("AffectZoneButton on '", gameObject().name(), "': no ownBtn and no Button");
     }

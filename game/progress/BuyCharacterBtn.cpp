@@ -32,11 +32,7 @@ void BuyCharacterBtn::Start() {
     // 1.
     ownBtn = GetComponent<Button>();
     if (Button* b = ownBtn.Get()) {
-        Button::Action action;
-        action.target = &gameObject();
-        action.component = "BuyCharacterBtn";
-        action.operation = "OnBtnClick";
-        b->onClick.push_back(std::move(action));
+        b->AddOnClick(gameObject(), "BuyCharacterBtn", "OnBtnClick");
     } else {
         Log::Error("BuyCharacterBtn on '", gameObject().name(), "': no Button on the object");
     }
