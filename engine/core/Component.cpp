@@ -55,10 +55,6 @@ void Component::Retire(bool destroying) {
     }
 }
 
-Transform& Component::transform() const {
-    return owner->transform();
-}
-
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;

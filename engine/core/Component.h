@@ -106,7 +106,9 @@ public:
     ~Component() override;
 
     GameObject& gameObject() const { return *owner; }
-    Transform& transform() const;
+    // Kept beside the owner: an object's transform is made with it and never changes, and the
+    // per-frame code asks for it more than for anything else.
+    Transform& transform() const { return *ownerTransform; }
     GameObject* gameObjectPtr() const { return owner; }
 
     bool enabled() const { return isEnabled; }
@@ -168,6 +170,7 @@ private:
     bool RunsInFrame() const { return enableCalled && started && !destroyQueued; }
 
     GameObject* owner = nullptr;
+    Transform* ownerTransform = nullptr;
     bool isEnabled = true;
     bool awoken = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not yet

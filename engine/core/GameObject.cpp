@@ -13,6 +13,7 @@ GameObject::GameObject(std::string_view n) {
     SetName(n);
     auto t = std::make_unique<Transform>();
     t->owner = this;
+    t->ownerTransform = t.get();
     transformComponent = t.get();
     components.push_back(std::move(t));
 }
@@ -30,6 +31,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
         return nullptr;
     }
     component->owner = this;
+    component->ownerTransform = transformComponent;
     Component* raw = component.get();
     components.push_back(std::move(component));
     if (owningScene) owningScene->Enlist(*raw);

@@ -10,10 +10,7 @@ namespace parapet {
 namespace {
 
 struct HandleTable {
-    struct Slot {
-        Object* object = nullptr;
-        uint32_t generation = 1;
-    };
+    using Slot = Object::HandleEntry;
     std::vector<Slot> slots{Slot{}};  // slot 0 is the empty handle
     std::vector<uint32_t> freeSlots;
     int nextId = 1;
@@ -50,6 +47,8 @@ void Object::Register() {
     } else {
         slot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back({});
+        handleEntries = t.slots.data();
+        handleCount = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[slot].object = this;
     generation = t.slots[slot].generation;
@@ -60,13 +59,6 @@ Object::~Object() {
     t.slots[slot].object = nullptr;
     ++t.slots[slot].generation;
     t.freeSlots.push_back(slot);
-}
-
-Object* Object::FromHandle(uint32_t s, uint32_t g) {
-    HandleTable& t = Table();
-    if (s == 0 || s >= t.slots.size()) return nullptr;
-    const auto& entry = t.slots[s];
-    return entry.generation == g ? entry.object : nullptr;
 }
 
 void Object::Destroy(Object* object) {
