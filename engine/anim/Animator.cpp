@@ -187,7 +187,9 @@ void Animator::BuildBindings() {
                 std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationKey& k) {
                     return std::equal(k.value, k.value + 4, track.keys.front().value);
                 });
-            bindings[s].push_back({slot, &track, 0, nullptr, nullptr, constant});
+            bindings[s].push_back({slot, property, &track,
+                                   constant ? track.keys.front().value : nullptr, 0, nullptr,
+                                   nullptr});
         }
     }
     for (size_t s = 0; s < bound->states.size(); ++s)
@@ -438,18 +440,17 @@ void Animator::ApplyPose() {
     for (Binding& b : bindings[static_cast<size_t>(state)]) {
         Transform* tr = b.transform;
         if (!tr) continue;  // a part this object does not have
-        const AnimationTrack& track = *b.track;
-        const float* v = sampled;
-        if (b.constant) {
-            v = track.keys.front().value;
-        } else {
+        const float* v = b.constantValue;
+        if (!v) {
             // A track with keys writes all four values; one without leaves the start values.
+            const AnimationTrack& track = *b.track;
             if (track.keys.empty())
                 std::copy_n(targets[static_cast<size_t>(b.target)].initial, 4, sampled);
             track.Sample(t, b.hint, sampled);
+            v = sampled;
         }
         // Moving parts only marks them changed; only a sprite, a colour or a switch needs more.
-        switch (track.property) {
+        switch (static_cast<AnimatedProperty>(b.property)) {
             case AnimatedProperty::LocalPosition: {
                 const Vector3 p = tr->localPosition();
                 if (p.x != v[0] || p.y != v[1]) tr->SetLocalPosition({v[0], v[1], p.z});
@@ -468,20 +469,26 @@ void Animator::ApplyPose() {
             case AnimatedProperty::Color:
                 if (SpriteRenderer* r = b.renderer.Get()) r->SetColor({v[0], v[1], v[2], v[3]});
                 continue;
-            case AnimatedProperty::Sprite:
-                if (!track.sprites.empty()) {
-                    const size_t i = std::min(static_cast<size_t>(std::max(0.0f, v[0])),
-                                              track.sprites.size() - 1);
-                    if (SpriteRenderer* r = b.renderer.Get(); r && r->sprite != track.sprites[i])
-                        r->SetSprite(track.sprites[i]);
+            case AnimatedProperty::Sprite: {
+                const auto& sprites = b.track->sprites;
+                if (!sprites.empty()) {
+                    const size_t i =
+                        std::min(static_cast<size_t>(std::max(0.0f, v[0])), sprites.size() - 1);
+                    if (SpriteRenderer* r = b.renderer.Get(); r && r->sprite != sprites[i])
+                        r->SetSprite(sprites[i]);
                 }
                 continue;
-            case AnimatedProperty::Active:
-                break;
+            }
+            case AnimatedProperty::Active: {
+                GameObject& part = tr->gameObject();
+                const bool on = v[0] > 0.5f;
+                if (part.activeSelf() == on) continue;
+                part.SetActive(on);
+                // Switching a part on or off runs its callbacks, which may change anything.
+                if (epoch != stateEpoch || !isActiveAndEnabled()) return;
+                continue;
+            }
         }
-        ApplyValue(targets[static_cast<size_t>(b.target)], v, nullptr);
-        // Switching a part on or off runs its callbacks, which may change anything.
-        if (epoch != stateEpoch || !isActiveAndEnabled()) return;
     }
 }
 

@@ -98,12 +98,14 @@ private:
     };
     struct Binding {
         int target;
+        int property;  // the track's AnimatedProperty, kept here for the pose loop
         const AnimationTrack* track;
+        // Every key holds this value, so nothing needs sampling; null for a track that moves.
+        const float* constantValue;
         size_t hint;
         // The target's transform and renderer, copied here for the pose loop.
         Transform* transform;
         Ref<SpriteRenderer> renderer;
-        bool constant;  // every key holds the same value: no sampling needed
     };
     // A transform between a target and this object (or this object, when a track animates it)
     // as it was found. While each is still there under the same parent, every target still sits

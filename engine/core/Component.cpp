@@ -69,10 +69,6 @@ void Component::SetEnabled(bool value) {
     }
 }
 
-bool Component::isActiveAndEnabled() const {
-    return isEnabled && owner && owner->activeInHierarchy();
-}
-
 // StartCoroutine is defined beside the routine scheduler (engine/routine/Routine.cpp).
 
 void Component::StopCoroutine(RoutineHandle handle) {

@@ -93,6 +93,10 @@ T* Component::GetComponent() const {
     return owner->GetComponent<T>();
 }
 
+inline bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner && owner->activeInHierarchy();
+}
+
 }  // namespace parapet
 
 // Transform completes the object's child searches.

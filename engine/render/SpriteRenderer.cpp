@@ -47,12 +47,6 @@ void SpriteRenderer::SetSprite(std::shared_ptr<Sprite> s) {
     Changed();
 }
 
-void SpriteRenderer::SetColor(Color c) {
-    if (std::memcmp(&c, &colorValue, sizeof c) == 0) return;  // bits: NaN is a change too
-    colorValue = c;
-    Changed();
-}
-
 void SpriteRenderer::SetMainTextureOffset(Vector2 offset) {
     if (offset.x == offsetValue.x && offset.y == offsetValue.y) return;
     offsetValue = offset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -37,7 +38,11 @@ public:
     const bool& flipY = flipYValue;
 
     void SetSprite(std::shared_ptr<Sprite> s);
-    void SetColor(Color c);
+    void SetColor(Color c) {
+        if (std::memcmp(&c, &colorValue, sizeof c) == 0) return;  // bits: NaN is a change too
+        colorValue = c;
+        Changed();
+    }
     void SetMainTextureOffset(Vector2 offset);
     void SetSortingOrder(int order);
     void SetFlipX(bool on);
