@@ -196,12 +196,67 @@ struct BodyState {
     std::vector<ColliderState*> colliders;
 };
 
+// A still layer's leaves cut into overlapping strips along x, so that a short query looks at a
+// few leaves instead of walking the tree. Each strip keeps the leaves that reach into it in the
+// order a walk of the whole tree meets them, with their tree boxes: a query of one strip sees
+// the same leaves in the same order as the tree walk would (ties go to the first met), plus
+// leaves a walk would have cut off higher up, which cannot touch what the query asks about.
+struct LayerStrips {
+    struct Entry {
+        b2AABB fat;  // the leaf's box in the tree
+        ColliderState::Piece* piece;
+    };
+    unsigned long long revision = ~0ull;  // the layer's treeRevision they were cut at
+    bool usable = false;
+    float x0 = 0.0f;
+    float perCell = 0.0f;         // cells per unit of x
+    int cells = 0;                // strip i covers cells i and i + 1
+    std::vector<uint32_t> begin;  // strip i: entries[begin[i], begin[i + 1])
+    std::vector<b2AABB> bounds;   // strip i: the box around its leaves' boxes
+    b2AABB all;                   // the box around every leaf's box
+    std::vector<Entry> entries;
+    std::vector<Entry> walk;     // scratch: every leaf in walk order
+    std::vector<uint32_t> fill;  // scratch: where each strip's next leaf goes
+
+    // The cell of x: monotone in x, so a leaf reaching over x lies in a strip holding x's cell.
+    int Cell(float x) const {
+        const float f = (x - x0) * perCell;
+        if (!(f > 0.0f)) return 0;
+        return f >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(f);
+    }
+    int StripCount() const { return std::max(cells - 1, 1); }
+    // The leaves of the strip holding the box in x, none when the box misses all of them;
+    // false when no strip holds it all.
+    bool Find(const b2AABB& box, std::span<const Entry>& out) const {
+        if (!b2TestOverlap(all, box)) {
+            out = {};
+            return true;
+        }
+        const int a = Cell(box.lowerBound.x), b = Cell(box.upperBound.x);
+        if (b > a + 1) return false;
+        const size_t i = static_cast<size_t>(std::min(a, StripCount() - 1));
+        if (b2TestOverlap(bounds[i], box))
+            out = {entries.data() + begin[i], entries.data() + begin[i + 1]};
+        else
+            out = {};
+        return true;
+    }
+};
+
 struct PhysicsWorld::Layer {
     b2DynamicTree tree;
     std::vector<ColliderState*> members;
     // Transform::LayerStamp of this layer when its members were last brought up to date: a
     // query re-syncs the layer only when some transform watched for it changed since.
     unsigned long long syncedStamp = ~0ull;
+    unsigned long long treeRevision = 0;  // grows with every change to the tree
+    unsigned quietQueries = 0;            // queries since the tree last changed
+    LayerStrips strips;
+
+    void TreeChanged() {
+        ++treeRevision;
+        quietQueries = 0;
+    }
 };
 
 struct PhysicsWorld::TriggerPair {
@@ -419,10 +474,11 @@ void PhysicsWorld::PlaceInLayer(ColliderState& s, int layerIndex) {
 
 void PhysicsWorld::DropProxies(ColliderState& s) {
     if (s.layer < 0) return;
-    b2DynamicTree& tree = layers[static_cast<size_t>(s.layer)]->tree;
+    Layer& layer = *layers[static_cast<size_t>(s.layer)];
     for (Piece& p : s.pieces)
         if (p.proxy >= 0) {
-            tree.DestroyProxy(p.proxy);
+            layer.tree.DestroyProxy(p.proxy);
+            layer.TreeChanged();
             p.proxy = -1;
         }
 }
@@ -439,11 +495,15 @@ void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
     s.collider->WorldShapes(builder);
     s.count = builder.count;
     ++s.revision;
-    b2DynamicTree& tree = layers[static_cast<size_t>(s.layer)]->tree;
+    Layer& layer = *layers[static_cast<size_t>(s.layer)];
+    b2DynamicTree& tree = layer.tree;
     const bool relocated = s.pieces.data() != oldData;  // proxies point at the pieces
     for (size_t i = s.count; i < oldCount; ++i) {
         Piece& p = s.pieces[i];
-        if (p.proxy >= 0) tree.DestroyProxy(p.proxy);
+        if (p.proxy >= 0) {
+            tree.DestroyProxy(p.proxy);
+            layer.TreeChanged();
+        }
         p.proxy = -1;
     }
     for (size_t i = 0; i < s.count; ++i) {
@@ -452,10 +512,12 @@ void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
             tree.DestroyProxy(p.proxy);
             p.proxy = -1;
         }
-        if (p.proxy < 0)
+        if (p.proxy < 0) {
             p.proxy = tree.CreateProxy(p.aabb, &p);
-        else
-            tree.MoveProxy(p.proxy, p.aabb, p.displacement);
+            layer.TreeChanged();
+        } else if (tree.MoveProxy(p.proxy, p.aabb, p.displacement)) {
+            layer.TreeChanged();  // a move inside the leaf's box leaves the tree as it was
+        }
     }
 }
 
@@ -468,6 +530,73 @@ void PhysicsWorld::SyncLayer(int layerIndex) {
         if (s->transform->HierarchyStamp() != s->version || s->transform->parent() != s->parent)
             SyncShape(*s, true);
     layer.syncedStamp = stamp;
+}
+
+const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
+    LayerStrips& st = layer.strips;
+    if (st.revision == layer.treeRevision) return st.usable ? &st : nullptr;
+    if (layer.quietQueries < stripsAfter) {
+        ++layer.quietQueries;
+        return nullptr;
+    }
+    st.revision = layer.treeRevision;
+    st.usable = false;
+    // Every leaf, in the order a walk of the whole tree meets them.
+    struct Collect {
+        const b2DynamicTree* tree;
+        std::vector<LayerStrips::Entry>* out;
+        bool QueryCallback(int32 proxyId) {
+            out->push_back(
+                {tree->GetFatAABB(proxyId), static_cast<Piece*>(tree->GetUserData(proxyId))});
+            return true;
+        }
+    };
+    st.walk.clear();
+    const float big = std::numeric_limits<float>::max();
+    Collect collect{&layer.tree, &st.walk};
+    layer.tree.Query(&collect, b2AABB{b2Vec2(-big, -big), b2Vec2(big, big)});
+    if (st.walk.empty()) return nullptr;
+    st.all = st.walk.front().fat;
+    for (const LayerStrips::Entry& e : st.walk) st.all.Combine(e.fat);
+    const float lo = st.all.lowerBound.x, hi = st.all.upperBound.x;
+    constexpr float kCellWidth = 1.0f;  // a strip is two cells: a query up to a cell wide fits
+    const float span = hi - lo;
+    st.x0 = lo;
+    st.cells = static_cast<int>(std::clamp(span / kCellWidth, 1.0f, 4096.0f));
+    st.perCell = span > 0.0f ? static_cast<float>(st.cells) / span : 0.0f;
+    const size_t strips = static_cast<size_t>(st.StripCount());
+    // A leaf goes into every strip that holds one of its cells, in walk order.
+    auto range = [&](const LayerStrips::Entry& e, size_t& first, size_t& last) {
+        first = static_cast<size_t>(std::max(st.Cell(e.fat.lowerBound.x) - 1, 0));
+        last = std::min(static_cast<size_t>(st.Cell(e.fat.upperBound.x)), strips - 1);
+    };
+    st.begin.assign(strips + 1, 0);
+    for (const LayerStrips::Entry& e : st.walk) {
+        size_t first, last;
+        range(e, first, last);
+        for (size_t i = first; i <= last; ++i) ++st.begin[i + 1];
+    }
+    uint32_t most = 0;
+    for (size_t i = 0; i < strips; ++i) {
+        most = std::max(most, st.begin[i + 1]);
+        st.begin[i + 1] += st.begin[i];
+    }
+    // Strips crowded enough to be slower than the tree: the tree stays.
+    if (most > 96) return nullptr;
+    st.entries.resize(st.begin[strips]);
+    st.fill.assign(st.begin.begin(), st.begin.end() - 1);
+    const b2AABB none{b2Vec2(big, big), b2Vec2(-big, -big)};
+    st.bounds.assign(strips, none);
+    for (const LayerStrips::Entry& e : st.walk) {
+        size_t first, last;
+        range(e, first, last);
+        for (size_t i = first; i <= last; ++i) {
+            st.entries[st.fill[i]++] = e;
+            st.bounds[i].Combine(e.fat);
+        }
+    }
+    st.usable = true;
+    return &st;
 }
 
 void PhysicsWorld::SyncAll() {
@@ -1000,6 +1129,62 @@ void QueryTree(const b2DynamicTree& tree, const b2AABB& box, F&& visit) {
     tree.Query(&q, box);
 }
 
+// As the tree's Query, over a strip's leaves when one holds the box (then true).
+template <class F>
+bool QueryLayer(const b2DynamicTree& tree, const LayerStrips* strips, const b2AABB& box,
+                F&& visit) {
+    std::span<const LayerStrips::Entry> leaves;
+    if (strips && strips->Find(box, leaves)) {
+        for (const LayerStrips::Entry& e : leaves)
+            if (b2TestOverlap(e.fat, box)) visit(*e.piece);
+        return true;
+    }
+    QueryTree(tree, box, visit);
+    return false;
+}
+
+// As the tree's RayCast, over a strip's leaves when one holds the segment: the same tests of
+// each leaf and the same clipping by what the callback returns. `ray` has Visit(input, piece)
+// and is the tree's callback too. True when a strip answered.
+template <class R>
+bool RayCastLayer(const b2DynamicTree& tree, const LayerStrips* strips, R& ray,
+                  const b2RayCastInput& input) {
+    const b2Vec2 p1 = input.p1, p2 = input.p2;
+    float maxFraction = input.maxFraction;
+    b2AABB segment;
+    {
+        const b2Vec2 t = p1 + maxFraction * (p2 - p1);
+        segment.lowerBound = b2Min(p1, t);
+        segment.upperBound = b2Max(p1, t);
+    }
+    std::span<const LayerStrips::Entry> leaves;
+    if (!strips || !strips->Find(segment, leaves)) {
+        tree.RayCast(&ray, input);
+        return false;
+    }
+    b2Vec2 r = p2 - p1;
+    r.Normalize();
+    const b2Vec2 v = b2Cross(1.0f, r);
+    const b2Vec2 abs_v = b2Abs(v);
+    for (const LayerStrips::Entry& e : leaves) {
+        if (!b2TestOverlap(e.fat, segment)) continue;
+        const b2Vec2 c = e.fat.GetCenter();
+        const b2Vec2 h = e.fat.GetExtents();
+        const float separation = b2Abs(b2Dot(v, p1 - c)) - b2Dot(abs_v, h);
+        if (separation > 0.0f) continue;
+        const b2RayCastInput sub{input.p1, input.p2, maxFraction};
+        const float value = ray.Visit(sub, *e.piece);
+        if (value == 0.0f) break;
+        if (value > 0.0f) {
+            maxFraction = value;
+            const b2Vec2 t = p1 + maxFraction * (p2 - p1);
+            segment.lowerBound = b2Min(p1, t);
+            segment.upperBound = b2Max(p1, t);
+        }
+    }
+    return true;
+}
+
 constexpr size_t kMaxRow = 16;  // rays a RaycastRow serves at once; more go one by one
 
 bool Contains(const b2AABB& box, b2Vec2 p) {
@@ -1100,7 +1285,8 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, La
         for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
             const int l = std::countr_zero(bits);
             SyncLayer(l);
-            QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+            Layer& layer = *layers[static_cast<size_t>(l)];
+            walkedStrips += QueryLayer(layer.tree, StripsOf(layer), box, [&](Piece& piece) {
                 if (piece.Get().TestPoint(Identity(), p1)) context.Hit(*piece.owner, 0, 0, p1, -d);
             });
         }
@@ -1113,7 +1299,9 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, La
         float length;
         // The value returned clips the rest of the walk: the nearest hit needs nothing beyond.
         float RayCastCallback(const b2RayCastInput& input, int32 proxyId) {
-            Piece& piece = *static_cast<Piece*>(tree->GetUserData(proxyId));
+            return Visit(input, *static_cast<Piece*>(tree->GetUserData(proxyId)));
+        }
+        float Visit(const b2RayCastInput& input, Piece& piece) {
             float fraction = 0.0f;
             if (Contains(piece.aabb, p1) && piece.Get().TestPoint(Identity(), p1)) {
                 context->Hit(*piece.owner, 0.0f, 0.0f, p1, -d);
@@ -1135,9 +1323,9 @@ void PhysicsWorld::CastRay(Vector2 origin, Vector2 direction, float distance, La
         input.p2 = p2;
         input.maxFraction =
             context.bestDistance < distance ? context.bestDistance / distance : 1.0f;
-        const b2DynamicTree& tree = layers[static_cast<size_t>(l)]->tree;
-        Ray ray{&tree, &context, p1, d, distance};
-        tree.RayCast(&ray, input);
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        Ray ray{&layer.tree, &context, p1, d, distance};
+        walkedStrips += RayCastLayer(layer.tree, StripsOf(layer), ray, input);
     }
 }
 
@@ -1175,8 +1363,9 @@ void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 directio
         const int l = std::countr_zero(bits);
         if (layers[static_cast<size_t>(l)]->syncedStamp != Transform::LayerStamp(l)) SyncLayer(l);
         rowCandidates.clear();
-        QueryTree(layers[static_cast<size_t>(l)]->tree, all,
-                  [&](Piece& piece) { rowCandidates.push_back(&piece); });
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        walkedStrips += QueryLayer(layer.tree, StripsOf(layer), all,
+                                   [&](Piece& piece) { rowCandidates.push_back(&piece); });
         for (const void* c : rowCandidates) {
             const Piece& piece = *static_cast<const Piece*>(c);
             const ColliderState& s = *piece.owner;
@@ -1236,7 +1425,8 @@ void PhysicsWorld::CircleCast(Vector2 origin, float radius, Vector2 direction, f
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         SyncLayer(l);
-        QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        walkedStrips += QueryLayer(layer.tree, StripsOf(layer), box, [&](Piece& piece) {
             if (!b2TestOverlap(piece.aabb, box)) return;
             b2Vec2 point, normal;
             if (CircleContact(piece, p1, r, -d, point, normal)) {
@@ -1260,7 +1450,8 @@ void PhysicsWorld::OverlapCircle(Vector2 center, float radius, LayerMask mask,
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         SyncLayer(l);
-        QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        walkedStrips += QueryLayer(layer.tree, StripsOf(layer), box, [&](Piece& piece) {
             ColliderState& s = *piece.owner;
             b2Vec2 point, normal;
             if (s.queryMark == mark || !b2TestOverlap(piece.aabb, box) ||
@@ -1286,7 +1477,8 @@ void PhysicsWorld::OverlapBox(Vector2 center, Vector2 size, float angle, LayerMa
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         SyncLayer(l);
-        QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        walkedStrips += QueryLayer(layer.tree, StripsOf(layer), box, [&](Piece& piece) {
             ColliderState& s = *piece.owner;
             if (s.queryMark == mark || !b2TestOverlap(piece.aabb, box) ||
                 !b2TestOverlap(&shape, 0, &piece.Get(), 0, Identity(), Identity()))
@@ -1306,7 +1498,8 @@ void PhysicsWorld::OverlapPoint(Vector2 point, LayerMask mask, std::vector<Colli
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         SyncLayer(l);
-        QueryTree(layers[static_cast<size_t>(l)]->tree, box, [&](Piece& piece) {
+        Layer& layer = *layers[static_cast<size_t>(l)];
+        walkedStrips += QueryLayer(layer.tree, StripsOf(layer), box, [&](Piece& piece) {
             ColliderState& s = *piece.owner;
             if (s.queryMark == mark || !piece.Get().TestPoint(Identity(), p)) return;
             s.queryMark = mark;

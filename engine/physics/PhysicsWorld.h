@@ -23,6 +23,7 @@ class Rigidbody2D;
 class Scene;
 struct BodyState;
 struct ColliderState;
+struct LayerStrips;
 
 // The physics of one scene. Colliders live in one broadphase tree per layer, so a query walks
 // only the layers in its mask; their shapes are rebuilt from the transforms before a query looks
@@ -43,6 +44,8 @@ public:
     // Colliders whose transforms queries have looked at to bring their layer up to date (a
     // layer none of whose transforms changed is not looked at).
     unsigned long long syncChecks() const { return checkedForSync; }
+    // Layer walks answered from strips instead of the tree (see SetQuietQueriesBeforeStrips).
+    unsigned long long stripQueries() const { return walkedStrips; }
 
     void Add(Collider2D& collider);
     void Remove(Collider2D& collider, bool sendExits = true) override;
@@ -55,6 +58,10 @@ public:
     void Step(float dt, Vector2 gravity);
     // Hands the colliders and bodies whose objects left this scene to their new scene's world.
     void ReleaseMovedObjects();
+    // A layer whose tree has stood unchanged for this many queries is cut into strips along x,
+    // which short queries then use instead of the tree, with the same results (tests set 0 to
+    // use them at once, or ~0u never to).
+    void SetQuietQueriesBeforeStrips(unsigned queries) { stripsAfter = queries; }
 
     // Queries for Physics2D: each adds to what it is given (a nearest hit is only replaced by a
     // nearer one), so several worlds can answer one query. `direction` is a unit vector.
@@ -101,6 +108,8 @@ private:
     uint32_t NextQuery();
     void CastRay(Vector2 origin, Vector2 direction, float distance, LayerMask mask,
                  QueryContext& context);
+    // The layer's strips when they are cut and usable, else null (the tree answers).
+    const LayerStrips* StripsOf(Layer& layer);
 
     Scene& owner;
     std::unique_ptr<b2World> box2d;
@@ -124,6 +133,8 @@ private:
     bool closing = false;
     uint32_t queryCounter = 0;
     unsigned long long checkedForSync = 0;
+    unsigned stripsAfter = 4096;
+    unsigned long long walkedStrips = 0;
 };
 
 }  // namespace parapet

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -353,6 +355,88 @@ TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {
 
 namespace parapet {
 namespace {
+
+// A layer that stands still is answered from strips along x instead of its tree: every query
+// must come out bit for bit as the tree gives it, ties at shared vertices and between
+// overlapping colliders included, and queries too wide for a strip fall back to the tree.
+TEST_F(PhysicsQueryTest, StripsOfAStillLayerAnswerAsTheTreeDoes) {
+    std::vector<Vector2> road;
+    for (float x = 0.0f; x <= 30.0f; x += 0.25f)
+        road.push_back({x, 0.3f * std::sin(x * 0.35f) + 0.2f * std::sin(x * 0.9f)});
+    Place<EdgeCollider2D>("road", {0, 0}, "Ground")->SetPoints(road);
+    Box("wall", {-8, -0.8f}, {16, 3.6f}, "Ground");
+    Box("twin", {12, 0.5f}, {1, 1}, "Ground");  // overlapping boxes: ties between colliders
+    Box("twin2", {12, 1.2f}, {1, 1}, "Ground");
+    Circle("rock", {20, 0.4f}, 0.4f, "Ground");
+    Box("turned", {25, 1}, {1, 0.5f}, "Ground")->transform().SetEulerAngles({0, 0, 30});
+    Box("enemy", {5, 0.5f}, {0.5f, 1}, "Enemy");  // not asked for
+    const LayerMask ground = LayerMask::GetMask({"Ground"});
+    PhysicsWorld& world = *PhysicsModule::Current()->WorldOf(scene());
+
+    auto bits = [](float f) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %a", static_cast<double>(f));
+        return std::string(text);
+    };
+    auto describe = [&](const RaycastHit2D& h) {
+        return NameOf(h) + bits(h.point.x) + bits(h.point.y) + bits(h.normal.x) + bits(h.normal.y) +
+               bits(h.distance) + bits(h.fraction);
+    };
+    // Every kind of query from each start, all answers in one text.
+    Random rng(5);
+    std::vector<Vector2> starts;
+    for (const Vector2& p : road) starts.push_back({p.x, p.y + 0.5f});  // above the vertices
+    for (int i = 0; i < 150; ++i)
+        starts.push_back({rng.NextRange(-18.0f, 34.0f), rng.NextRange(-3.0f, 3.0f)});
+    starts.push_back({12.0f, 0.9f});  // inside both twins
+    auto answers = [&] {
+        std::string out;
+        std::vector<RaycastHit2D> hits;
+        std::vector<Collider2D*> found;
+        for (size_t i = 0; i < starts.size(); ++i) {
+            const Vector2 p = starts[i];
+            const float length = i % 9 == 0 ? Physics2D::Infinity : 0.05f + 0.4f * (i % 6);
+            const Vector2 d = i % 4 == 0 ? Vector2{0.6f, -0.8f} : Vector2{-0.6f, -0.8f};
+            out += describe(Physics2D::RaycastUnit(p, Vector2::down(), length, ground));
+            out += describe(Physics2D::RaycastUnit(p, Vector2::right(), length, ground));
+            out += describe(Physics2D::Raycast(p, d, length, ground));
+            out += describe(Physics2D::Linecast(p, p + Vector2(3.0f, -2.0f), ground));
+            out += describe(Physics2D::Raycast(p, Vector2::zero(), 1.0f, ground));
+            Physics2D::RaycastAll(p, d, length, ground, hits);
+            for (const RaycastHit2D& h : hits) out += describe(h);
+            const Vector2 row[4] = {p, p + Vector2(0.1f, 0), p + Vector2(0.2f, 0),
+                                    p + Vector2(0.3f, 0)};
+            RaycastHit2D rowHits[4];
+            Physics2D::RaycastRow(row, Vector2::down(), length, ground, rowHits);
+            for (const RaycastHit2D& h : rowHits) out += describe(h);
+            Physics2D::CircleCastAll(p, 0.3f, d, length, ground, hits);
+            for (const RaycastHit2D& h : hits) out += describe(h);
+            out += describe(Physics2D::CircleCast(p, 0.2f, Vector2::down(), length, ground));
+            Physics2D::OverlapBoxAll(p, {0.4f + 0.3f * (i % 5), 0.6f}, 0.0f, ground, found);
+            Physics2D::OverlapCircleAll(p, 0.1f + 0.2f * (i % 4), ground, found);
+            for (const Collider2D* c : found) out += " " + c->gameObject().name();
+            if (const Collider2D* c = Physics2D::OverlapPoint(p, ground))
+                out += " " + c->gameObject().name();
+            out += "\n";
+        }
+        return out;
+    };
+    world.SetQuietQueriesBeforeStrips(~0u);
+    const std::string byTree = answers();
+    world.SetQuietQueriesBeforeStrips(0);
+    const unsigned long long before = world.stripQueries();
+    const std::string byStrips = answers();
+    EXPECT_GT(world.stripQueries(), before + starts.size()) << "the strips were not used";
+    EXPECT_EQ(byStrips, byTree);
+
+    // A moved collider changes the tree: the strips are cut again from it.
+    BoxCollider2D* twin = Box("late", {3, 0.2f}, {0.5f, 0.5f}, "Ground");
+    twin->transform().SetPosition({14, 0.4f, 0});
+    world.SetQuietQueriesBeforeStrips(~0u);
+    const std::string movedByTree = answers();
+    world.SetQuietQueriesBeforeStrips(0);
+    EXPECT_EQ(answers(), movedByTree);
+}
 
 TEST_F(PhysicsQueryTest, EachSceneHasItsWorldAndKeptObjectsMoveOn) {
     BoxCollider2D* kept = Box("kept", {3, 0}, {1, 1});
