@@ -68,6 +68,8 @@ bool Animator::Sync() {
     bindingsReady = false;
     targets.clear();
     bindings.clear();
+    poseState = -1;
+    poseFirst = poseLast = nullptr;
     uncovered.clear();
     ResetToDefaults();
     return true;
@@ -165,6 +167,8 @@ void Animator::BuildBindings() {
     boundTree = boundRoot->TreeStructureStamp();
     targets.clear();
     bindings.assign(bound->states.size(), {});
+    poseState = -1;
+    poseFirst = poseLast = nullptr;
     uncovered.assign(bound->states.size(), {});
     for (size_t s = 0; s < bound->states.size(); ++s) {
         const AnimationClip* clip = bound->states[s].clip.get();
@@ -435,9 +439,16 @@ void Animator::ApplyPose() {
         } else if (t > clip->length)
             t = clip->length;
     }
+    if (poseState != state) {
+        std::vector<Binding>& list = bindings[static_cast<size_t>(state)];
+        poseFirst = list.data();
+        poseLast = poseFirst + list.size();
+        poseState = state;
+    }
     const unsigned epoch = stateEpoch;
     float sampled[4];
-    for (Binding& b : bindings[static_cast<size_t>(state)]) {
+    for (Binding* pb = poseFirst; pb != poseLast; ++pb) {
+        Binding& b = *pb;
         Transform* tr = b.transform;
         if (!tr) continue;  // a part this object does not have
         const float* v = b.constantValue;

@@ -154,7 +154,11 @@ private:
     unsigned long long boundTree = 0;       // its TreeStructureStamp() then
     std::vector<Target> targets;
     std::vector<std::vector<Binding>> bindings;  // per state
-    std::vector<std::vector<int>> uncovered;     // per state: targets its clip leaves alone
+    // The playing state's bindings, kept at hand (poseState -1: to be looked up again).
+    Binding* poseFirst = nullptr;
+    Binding* poseLast = nullptr;
+    int poseState = -1;
+    std::vector<std::vector<int>> uncovered;  // per state: targets its clip leaves alone
     std::vector<Node> nodes;
     bool nodesCoverAll = false;  // every target was found, so the nodes check them all
     std::vector<std::string> warned;
