@@ -5,9 +5,6 @@
 namespace parapet {
 
 namespace {
-uint32_t Rotl(uint32_t x, int k) {
-    return (x << k) | (x >> (32 - k));
-}
 uint32_t SplitMix(uint64_t& state) {
     uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
@@ -19,28 +16,6 @@ uint32_t SplitMix(uint64_t& state) {
 void Random::Seed(uint32_t seed) {
     uint64_t state = seed;
     for (uint32_t& word : s) word = SplitMix(state);
-}
-
-uint32_t Random::NextUInt() {
-    const uint32_t result = Rotl(s[1] * 5, 7) * 9;
-    const uint32_t t = s[1] << 9;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = Rotl(s[3], 11);
-    return result;
-}
-
-float Random::UnitInclusive(uint32_t bits) {
-    // 2^24 + 1 steps over [0, 1], so both ends can come up.
-    const uint32_t r = bits % ((1u << 24) + 1u);
-    return static_cast<float>(r) / static_cast<float>(1u << 24);
-}
-
-float Random::NextRange(float min, float max) {
-    return min + (max - min) * UnitInclusive(NextUInt());
 }
 
 int Random::NextRange(int min, int max) {

@@ -1,8 +1,14 @@
 #include "engine/particles/ParticleSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/core/CoreServices.h"
 #include "engine/core/GameObject.h"
@@ -49,6 +55,44 @@ Value Evaluate(const std::vector<Key>& keys, float t, Value none, Get get) {
         return Lerp(get(keys[i - 1]), get(keys[i]), u);
     }
     return get(keys.back());
+}
+
+// Transform::Matrix::Apply and ApplyDirection for a point or direction in the plane: the same
+// sums in the same order (the z terms too), inline for the emission loop.
+Vector2 ApplyPoint(const Transform::Matrix& f, float x, float y) {
+    const float z = 0.0f;
+    return {f.m[0][0] * x + f.m[0][1] * y + f.m[0][2] * z + f.m[0][3],
+            f.m[1][0] * x + f.m[1][1] * y + f.m[1][2] * z + f.m[1][3]};
+}
+Vector2 ApplyDirection(const Transform::Matrix& f, float x, float y) {
+    const float z = 0.0f;
+    return {f.m[0][0] * x + f.m[0][1] * y + f.m[0][2] * z,
+            f.m[1][0] * x + f.m[1][1] * y + f.m[1][2] * z};
+}
+
+// Four floats handled at once (plain IEEE operations lane by lane, so each lane rounds exactly
+// as the one-at-a-time sums would).
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+Lanes Load(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void Store(float* p, Lanes v) {
+    std::memcpy(p, &v, sizeof v);
+}
+Lanes Splat(float v) {
+    return Lanes{v, v, v, v};
+}
+// Bit k set where lane k of `m` is set.
+int LaneBits(LaneMask m) {
+#if defined(__SSE2__)
+    return _mm_movemask_ps(std::bit_cast<__m128>(m));
+#else
+    return (m[0] & 1) | (m[1] & 2) | (m[2] & 4) | (m[3] & 8);
+#endif
 }
 
 // Every system on the objects under `t`, walked by hand: a list of them would allocate.
@@ -159,7 +203,7 @@ void ParticleSystem::Update() {
 }
 
 void ParticleSystem::Play(bool withChildren) {
-    if (particles.empty()) Allocate();
+    if (maxAlive == 0) Allocate();
     Bake();  // colours and sizes set since the last play count from now
     emitting = true;
     cycleTime = 0.0f;
@@ -187,9 +231,23 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 }
 
 void ParticleSystem::Allocate() {
-    particles.assign(static_cast<size_t>(std::clamp(maxParticles, 1, kMaxParticlesLimit)),
-                     Particle{});
+    maxAlive = std::clamp(maxParticles, 1, kMaxParticlesLimit);
+    stride = (maxAlive + 3) / 4 * 4;
+    lanes.assign(static_cast<size_t>(kFields) * static_cast<size_t>(stride), 0.0f);
     liveCount = 0;
+}
+
+Particle ParticleSystem::particle(int index) const {
+    const auto at = [this, index](Field f) { return field(f)[index]; };
+    Particle p;
+    p.position = {at(kPosX), at(kPosY)};
+    p.velocity = {at(kVelX), at(kVelY)};
+    p.age = at(kAge);
+    p.lifetime = at(kLifetime);
+    p.size = at(kSize);
+    p.rotation = at(kRotation);
+    p.spin = at(kSpin);
+    return p;
 }
 
 void ParticleSystem::Validate() {
@@ -287,39 +345,137 @@ void ParticleSystem::Bake() {
 
 void ParticleSystem::Emit(int count) {
     if (count <= 0) return;
-    if (particles.empty()) Allocate();
+    if (maxAlive == 0) Allocate();
     if (!baked) Bake();
+    const int n = std::min(count, maxAlive - liveCount);
+    if (n <= 0) return;
     const Transform::Matrix frame =
         simulationSpace == ParticleSimulationSpace::World ? transform().LocalToWorld() : Identity();
-    const int room = static_cast<int>(particles.size()) - liveCount;
-    for (int i = 0, n = std::min(count, room); i < n; ++i) EmitOne(frame);
+    // What every particle draws from, read once; the draws come in this order for each one:
+    // direction, speed, (place in the circle: angle, distance), lifetime, size, rotation, spin.
+    const float half = spreadAngle * 0.5f;
+    const float aim = direction;
+    const Vector2 speeds = startSpeed, lifetimes = startLifetime, sizes = startSize;
+    const Vector2 rotations = startRotation, spins = angularVelocity;
+    const Vector2 centre = shapeOffset;
+    const float radius = shapeRadius;
+    float* const px = field(kPosX);
+    float* const py = field(kPosY);
+    float* const vx = field(kVelX);
+    float* const vy = field(kVelY);
+    float* const age = field(kAge);
+    float* const lifetime = field(kLifetime);
+    float* const size = field(kSize);
+    float* const rotation = field(kRotation);
+    float* const spin = field(kSpin);
+    Random draw = rng;  // a copy the loop can keep in registers
+    for (int i = liveCount, end = liveCount + n; i < end; ++i) {
+        const float angle = (aim + draw.NextRange(-half, half)) * Mathf::Deg2Rad;
+        const float speed = draw.NextRange(speeds.x, speeds.y);
+        float ox = centre.x, oy = centre.y;
+        if (radius > 0.0f) {
+            const float a = draw.NextRange(0.0f, 2.0f * Mathf::PI);
+            const float r = radius * std::sqrt(draw.NextRange(0.0f, 1.0f));
+            ox += std::cos(a) * r;
+            oy += std::sin(a) * r;
+        }
+        const Vector2 at = ApplyPoint(frame, ox, oy);
+        const Vector2 v = ApplyDirection(frame, std::cos(angle) * speed, std::sin(angle) * speed);
+        px[i] = at.x;
+        py[i] = at.y;
+        vx[i] = v.x;
+        vy[i] = v.y;
+        age[i] = 0.0f;
+        lifetime[i] = std::max(draw.NextRange(lifetimes.x, lifetimes.y), 0.001f);
+        size[i] = draw.NextRange(sizes.x, sizes.y);
+        rotation[i] = draw.NextRange(rotations.x, rotations.y);
+        spin[i] = draw.NextRange(spins.x, spins.y);
+    }
+    rng = draw;
+    liveCount += n;
 }
 
-void ParticleSystem::EmitOne(const Transform::Matrix& frame) {
-    Particle& p = particles[static_cast<size_t>(liveCount++)];
-    const float half = spreadAngle * 0.5f;
-    const float angle = (direction + rng.NextRange(-half, half)) * Mathf::Deg2Rad;
-    const float speed = rng.NextRange(startSpeed.x, startSpeed.y);
-    Vector3 offset{shapeOffset.x, shapeOffset.y, 0.0f};
-    if (shapeRadius > 0.0f) {
-        const float a = rng.NextRange(0.0f, 2.0f * Mathf::PI);
-        const float r = shapeRadius * std::sqrt(rng.NextRange(0.0f, 1.0f));
-        offset.x += std::cos(a) * r;
-        offset.y += std::sin(a) * r;
+namespace {
+
+// Ages, moves and turns the first `n` particles in `lanes` (fields `stride` apart, as the system
+// keeps them) and drops those whose life is up, keeping the rest in order; returns how many
+// remain. Four at a time: a group with no death is stored whole (in place until the first death,
+// then moved down to close the gap), a group with one goes particle by particle.
+int Advance(float* lanes, int stride, int n, float dt, Vector2 dv, float keep) {
+    float* const px = lanes;
+    float* const py = px + stride;
+    float* const vx = py + stride;
+    float* const vy = vx + stride;
+    float* const age = vy + stride;
+    float* const lifetime = age + stride;
+    float* const size = lifetime + stride;
+    float* const rotation = size + stride;
+    float* const spin = rotation + stride;
+    const Lanes step = Splat(dt), pullX = Splat(dv.x), pullY = Splat(dv.y), kept = Splat(keep);
+    int out = 0;
+    for (int i = 0; i < n; i += 4) {
+        const Lanes a = Load(age + i) + step;
+        const Lanes life = Load(lifetime + i);
+        Lanes nvx = (Load(vx + i) + pullX) * kept;
+        Lanes nvy = (Load(vy + i) + pullY) * kept;
+        Lanes npx = Load(px + i) + nvx * step;
+        Lanes npy = Load(py + i) + nvy * step;
+        const Lanes turn = Load(spin + i);
+        Lanes nr = Load(rotation + i) + turn * step;
+        Lanes na = a;
+        int dead = LaneBits(a >= life);
+        const int count = n - i;
+        if (count < 4) {
+            // The last group's lanes past the end hold leftovers: they are stored as zeros (so
+            // they never drift into slow denormals) in room past the survivors.
+            const LaneMask used = LaneMask{0, 1, 2, 3} < count;
+            const auto keepUsed = [used](Lanes v) {
+                return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & used);
+            };
+            nvx = keepUsed(nvx);
+            nvy = keepUsed(nvy);
+            npx = keepUsed(npx);
+            npy = keepUsed(npy);
+            nr = keepUsed(nr);
+            na = keepUsed(na);
+            dead &= LaneBits(used);
+        }
+        if (dead == 0) {
+            if (out != i) {
+                Store(lifetime + out, life);
+                Store(size + out, Load(size + i));
+                Store(spin + out, turn);
+            }
+            Store(px + out, npx);
+            Store(py + out, npy);
+            Store(vx + out, nvx);
+            Store(vy + out, nvy);
+            Store(age + out, na);
+            Store(rotation + out, nr);
+            out += std::min(count, 4);
+            continue;
+        }
+        for (int k = 0; k < std::min(count, 4); ++k) {
+            if (dead >> k & 1) continue;
+            px[out] = npx[k];
+            py[out] = npy[k];
+            vx[out] = nvx[k];
+            vy[out] = nvy[k];
+            age[out] = a[k];
+            lifetime[out] = life[k];
+            size[out] = size[i + k];
+            rotation[out] = nr[k];
+            spin[out] = turn[k];
+            ++out;
+        }
     }
-    const Vector3 at = frame.Apply(offset);
-    const Vector3 v = frame.ApplyDirection({std::cos(angle) * speed, std::sin(angle) * speed, 0});
-    p.position = {at.x, at.y};
-    p.velocity = {v.x, v.y};
-    p.age = 0.0f;
-    p.lifetime = std::max(rng.NextRange(startLifetime.x, startLifetime.y), 0.001f);
-    p.size = rng.NextRange(startSize.x, startSize.y);
-    p.rotation = rng.NextRange(startRotation.x, startRotation.y);
-    p.spin = rng.NextRange(angularVelocity.x, angularVelocity.y);
+    return out;
 }
+
+}  // namespace
 
 void ParticleSystem::Simulate(float dt) {
-    if (dt <= 0.0f || particles.empty()) return;
+    if (dt <= 0.0f || maxAlive == 0) return;
 
     // 1. Age, move and drop the particles already alive (in place, keeping their order).
     if (liveCount > 0) {
@@ -332,17 +488,7 @@ void ParticleSystem::Simulate(float dt) {
         }
         const Vector2 dv = g * dt;
         const float keep = drag > 0.0f ? 1.0f / (1.0f + drag * dt) : 1.0f;
-        int out = 0;
-        for (int i = 0; i < liveCount; ++i) {
-            Particle p = particles[static_cast<size_t>(i)];
-            p.age += dt;
-            if (p.age >= p.lifetime) continue;
-            p.velocity = (p.velocity + dv) * keep;
-            p.position += p.velocity * dt;
-            p.rotation += p.spin * dt;
-            particles[static_cast<size_t>(out++)] = p;
-        }
-        liveCount = out;
+        liveCount = Advance(lanes.data(), stride, liveCount, dt, dv, keep);
     }
 
     // 2. Emit for this stretch of the cycle: the steady stream, then the bursts it passed.
@@ -418,33 +564,39 @@ size_t ParticleSystem::WriteQuads(const SpriteQuadView& view, SpriteBatch::Verte
     float u0, v0, u1, v1;
     sprite->TextureCoordinates(u0, v0, u1, v1);
 
+    const float* const px = field(kPosX);
+    const float* const py = field(kPosY);
+    const float* const age = field(kAge);
+    const float* const lifetime = field(kLifetime);
+    const float* const scale = field(kSize);
+    const float* const rotation = field(kRotation);
     SpriteBatch::Vertex* const start = out;
     for (int i = 0; i < liveCount; ++i) {
-        const Particle& p = particles[static_cast<size_t>(i)];
-        const float life = p.age / p.lifetime * kTableSize;
+        const float life = age[i] / lifetime[i] * kTableSize;
         const int at = std::min(static_cast<int>(life), kTableSize - 1);
         const float w = life - static_cast<float>(at);
         const Color c = Color::Lerp(colorTable[static_cast<size_t>(at)],
                                     colorTable[static_cast<size_t>(at + 1)], w);
         if (c.a <= 0.0f) continue;
-        const float size = p.size * Lerp(sizeTable[static_cast<size_t>(at)],
-                                         sizeTable[static_cast<size_t>(at + 1)], w);
+        const float size = scale[i] * Lerp(sizeTable[static_cast<size_t>(at)],
+                                           sizeTable[static_cast<size_t>(at + 1)], w);
         if (size <= 0.0f) continue;
-        const float cx = a00 * p.position.x + a01 * p.position.y + a02;
-        const float cy = a10 * p.position.x + a11 * p.position.y + a12;
+        const Vector2 position{px[i], py[i]};
+        const float cx = a00 * position.x + a01 * position.y + a02;
+        const float cy = a10 * position.x + a11 * position.y + a12;
         const float r = radius * size * reach;
         if (cx + r < 0.0f || cx - r > view.width || cy + r < 0.0f || cy - r > view.height) continue;
         // The picture's corners about the particle, turned by its rotation.
         float cs = size, sn = 0.0f;
-        if (p.rotation != 0.0f) {
-            const float rad = p.rotation * Mathf::Deg2Rad;
+        if (rotation[i] != 0.0f) {
+            const float rad = rotation[i] * Mathf::Deg2Rad;
             cs = std::cos(rad) * size;
             sn = std::sin(rad) * size;
         }
         const uint8_t r8 = Byte(c.r), g8 = Byte(c.g), b8 = Byte(c.b), a8 = Byte(c.a);
         auto corner = [&](float lx, float ly, float u, float v) {
-            const float x = p.position.x + cs * lx - sn * ly;
-            const float y = p.position.y + sn * lx + cs * ly;
+            const float x = position.x + cs * lx - sn * ly;
+            const float y = position.y + sn * lx + cs * ly;
             return SpriteBatch::Vertex{
                 a00 * x + a01 * y + a02, a10 * x + a11 * y + a12, r8, g8, b8, a8, u, v};
         };

@@ -23,8 +23,8 @@ class RenderModule;
 class Sprite;
 
 // Sprites born in bursts or a steady stream, flying, falling and fading until their lifetime
-// runs out. Each system keeps its particles in one array of `maxParticles`, made when it wakes,
-// so playing allocates nothing; a full array drops new particles. The particles draw through
+// runs out. Each system keeps room for `maxParticles`, made when it wakes, so playing allocates
+// nothing; a full system drops new particles. The particles draw through
 // the sprite pass in the system's place (sorting layer, order, creation) among the sprites.
 //
 // Ranges are [min, max] pairs drawn anew for every particle. `direction` (degrees, 0 = the
@@ -87,7 +87,7 @@ public:
     void Stop(bool withChildren = true);
     // Removes every live particle.
     void Clear(bool withChildren = true);
-    // Emits `count` particles now (fewer when the array is full).
+    // Emits `count` particles now (fewer when the system is full).
     void Emit(int count);
     // Advances the system by `seconds` of game time (Update does this with the frame's time).
     void Simulate(float seconds);
@@ -96,8 +96,9 @@ public:
     bool IsAlive(bool withChildren = true) const;
     bool isEmitting() const { return emitting; }
     int particleCount() const { return liveCount; }
-    int capacity() const { return static_cast<int>(particles.size()); }
-    const Particle& particle(int index) const { return particles[static_cast<size_t>(index)]; }
+    int capacity() const { return maxAlive; }
+    // A copy of live particle `index` (0 is the oldest).
+    Particle particle(int index) const;
     // The colour and size factor at a point of life (0..1), from the over-life keys.
     Color ColorAt(float life) const;
     float SizeAt(float life) const;
@@ -119,9 +120,31 @@ private:
     void Validate();
     void Bake();  // the over-life tables
     void Allocate();
-    void EmitOne(const Transform::Matrix& frame);
 
-    std::vector<Particle> particles;
+    // The particles are kept field by field, each field one run of `stride` floats (a multiple
+    // of four, so the update can take four particles at a time), oldest first.
+    enum Field : int {
+        kPosX,
+        kPosY,
+        kVelX,
+        kVelY,
+        kAge,
+        kLifetime,
+        kSize,
+        kRotation,
+        kSpin,
+        kFields
+    };
+    float* field(Field f) {
+        return lanes.data() + static_cast<size_t>(f) * static_cast<size_t>(stride);
+    }
+    const float* field(Field f) const {
+        return lanes.data() + static_cast<size_t>(f) * static_cast<size_t>(stride);
+    }
+
+    std::vector<float> lanes;
+    int stride = 0;
+    int maxAlive = 0;  // the room made for particles (0 until it is made)
     int liveCount = 0;
     bool emitting = false;
     float cycleTime = 0.0f;

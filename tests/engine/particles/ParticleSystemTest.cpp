@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <new>
@@ -203,6 +205,71 @@ TEST_F(ParticleSystemTest, SpeedSpreadGravityAndDragMoveParticles) {
     ps->transform().SetEulerAngles({0, 180, 0});  // facing right becomes facing left
     ps->Emit(1);
     EXPECT_NEAR(ps->particle(0).velocity.x, -2.0f, 1e-4f);
+}
+
+// The update takes particles four at a time; it must age, move and drop them exactly as one
+// particle at a time would, keeping the survivors' order, wherever the deaths fall.
+TEST_F(ParticleSystemTest, UpdateMatchesOneParticleAtATime) {
+    struct Case {
+        const char* what;
+        int maxParticles;
+        Vector2 lifetime;
+        Vector2 gravity;
+        float drag;
+        float dt;
+    };
+    const Case cases[] = {
+        {"a few, long lives", 7, {0.5f, 2.0f}, {0, 0}, 0.0f, kFrame},
+        {"full and dropping", 37, {0.02f, 0.3f}, {0, -9.8f}, 0.5f, kFrame},
+        {"most die each step", 64, {0.01f, 0.05f}, {1.5f, 2.0f}, 4.0f, 0.02f},
+        {"whole groups die", 40, {0.1f, 0.1f}, {0, -3.0f}, 0.0f, 0.025f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleSystem* ps = Make(c.what, [&](ParticleSystem& s) {
+            s.playOnAwake = false;  // emitted by hand, so each step is checked before new ones
+            s.maxParticles = c.maxParticles;
+            s.startLifetime = c.lifetime;
+            s.startSpeed = {0.5f, 3.0f};
+            s.spreadAngle = 360.0f;
+            s.startRotation = {0.0f, 360.0f};
+            s.angularVelocity = {-200.0f, 200.0f};
+            s.gravity = c.gravity;
+            s.drag = c.drag;
+            s.simulationSpace = ParticleSimulationSpace::World;
+        });
+        const Vector2 dv = c.gravity * c.dt;
+        const float keep = c.drag > 0.0f ? 1.0f / (1.0f + c.drag * c.dt) : 1.0f;
+        int deaths = 0;
+        for (int step = 0; step < 200; ++step) {
+            std::vector<Particle> expected;
+            for (int i = 0; i < ps->particleCount(); ++i) {
+                Particle p = ps->particle(i);
+                p.age += c.dt;
+                if (p.age >= p.lifetime) continue;
+                p.velocity = (p.velocity + dv) * keep;
+                p.position += p.velocity * c.dt;
+                p.rotation += p.spin * c.dt;
+                expected.push_back(p);
+            }
+            deaths += ps->particleCount() - static_cast<int>(expected.size());
+            ps->Simulate(c.dt);
+            ASSERT_EQ(ps->particleCount(), static_cast<int>(expected.size())) << "step " << step;
+            for (int i = 0; i < ps->particleCount(); ++i) {
+                const Particle p = ps->particle(i), e = expected[static_cast<size_t>(i)];
+                const float got[] = {p.position.x, p.position.y, p.velocity.x, p.velocity.y, p.age,
+                                     p.lifetime,   p.size,       p.rotation,   p.spin};
+                const float want[] = {e.position.x, e.position.y, e.velocity.x, e.velocity.y, e.age,
+                                      e.lifetime,   e.size,       e.rotation,   e.spin};
+                for (size_t f = 0; f < std::size(got); ++f)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(got[f]), std::bit_cast<uint32_t>(want[f]))
+                        << "step " << step << ", particle " << i << ", field " << f;
+            }
+            ps->Emit(1 + step % 9);
+        }
+        EXPECT_GT(deaths, 10);
+        ps->gameObject().SetActive(false);
+    }
 }
 
 TEST_F(ParticleSystemTest, LocalParticlesFollowTheSystemAndWorldOnesStay) {
