@@ -44,8 +44,21 @@ public:
     void Reflect(Fields& f) override;
 
 private:
-    // Casts the fan; stops at the first hit when `firstHitEnds`.
-    bool LookAhead(int direction, float distance, bool firstHitEnds);
+    // Casts the fan from `from` (the check point's position), up to the first line that hits.
+    bool LookAhead(Vector2 from, int direction, float distance);
+    // The check point's up, kept while its chain of transforms is turned the same way.
+    Vector3 CheckPointUp();
+
+    // The turns from the check point up to its root, which are all its up depends on.
+    struct RotationChain {
+        static constexpr int kDeepest = 4;
+        Vector3 turns[kDeepest];
+        int depth = 0;
+        // Bit for bit: a turn of -0 is not taken for one of 0.
+        bool operator==(const RotationChain& o) const;
+    };
+    RotationChain upChain;
+    Vector3 checkPointUp;
 };
 
 }  // namespace parapet

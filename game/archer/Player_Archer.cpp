@@ -264,9 +264,8 @@ Routine Player_Archer::AutoCheckAndShoot() {
     }
 }
 
-bool Player_Archer::MayShootAt(float x) const {
-    const bool right = x > transform().position().x;
-    const bool facingRight = isFacingRight();
+bool Player_Archer::MayShootAt(float x, float fromX, bool facingRight) {
+    const bool right = x > fromX;
     return !(right && !facingRight) && !(facingRight && !right);
 }
 
@@ -280,6 +279,7 @@ bool Player_Archer::ChooseTarget() {
     if (candidates.empty()) return false;
     // 4.
     float best = kNoCandidateYet;
+    const bool facingRight = isFacingRight();
     for (const RaycastHit2D& hit : candidates) {
         const Collider2D* collider = hit.collider.Get();
         if (!collider) continue;
@@ -287,7 +287,7 @@ bool Player_Archer::ChooseTarget() {
         const Vector2 at = Flat(candidate.transform().position());
         // An archer that only shoots ahead chooses among what is ahead: the nearest enemy behind
         // it would hold every shot for as long as it lived.
-        if (onlyShootTargetInFront && !MayShootAt(at.x)) continue;
+        if (onlyShootTargetInFront && !MayShootAt(at.x, me.x, facingRight)) continue;
         const float d = std::fabs(at.x - me.x);
         // Nearer first, then whether it can be hurt: the same choice, with the component
         // lookup only for the few that would be chosen.

@@ -138,7 +138,8 @@ private:
     bool ChooseTarget();
     // Fire step 3-4: one arrow at `angle` from `firePoint`.
     void LooseArrow(Vector2 firePoint, float angle, bool critical, float floorY);
-    bool MayShootAt(float x) const;
+    // Whether a target at `x` is on the side an archer at `fromX` faces.
+    static bool MayShootAt(float x, float fromX, bool facingRight);
     // A choice or search may run in this frame (and is counted), or must wait for the next.
     bool TakeChoiceTurn() const;
     bool TakeSearchTurn() const;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
+#include <type_traits>
 
 #include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
@@ -44,27 +46,40 @@ public:
           mask(mask),
           together(together && count <= kMost) {
         if (!this->together) return;
-        Vector2 origins[kMost];
-        for (int i = 0; i < count; ++i) origins[i] = Origin(i);
-        Physics2D::RaycastRow({origins, static_cast<size_t>(count)}, direction, length, mask,
-                              {hits, static_cast<size_t>(count)});
+        // Only the rays cast are made, not all the room a row may need.
+        Room<Vector2> origins;
+        for (int i = 0; i < count; ++i) new (&origins.items[i]) Vector2(Origin(i));
+        for (int i = 0; i < count; ++i) new (&hits.items[i]) RaycastHit2D();
+        Physics2D::RaycastRow({origins.items, static_cast<size_t>(count)}, direction, length, mask,
+                              {hits.items, static_cast<size_t>(count)});
     }
     Vector2 Origin(int i) const {
         return base + offset * (spacing * static_cast<float>(i) + shift);
     }
-    RaycastHit2D Hit(int i, float length) const {
-        if (!together) return Physics2D::RaycastUnit(Origin(i), direction, length, mask);
-        const RaycastHit2D& hit = hits[i];
-        return hit.collider.IsSet() && hit.distance <= length ? hit : RaycastHit2D();
+    // Valid until the next call.
+    const RaycastHit2D& Hit(int i, float length) {
+        if (!together) return single = Physics2D::RaycastUnit(Origin(i), direction, length, mask);
+        const RaycastHit2D& hit = hits.items[i];
+        return hit.collider.IsSet() && hit.distance <= length ? hit : kNoHit;
     }
 
 private:
+    // Room for kMost values, none made until placed.
+    template <class T>
+    union Room {
+        Room() {}
+        T items[kMost];
+    };
+    static_assert(std::is_trivially_destructible_v<RaycastHit2D>);
+
     Vector2 base, offset;
     float spacing, shift;
     Vector2 direction;
     LayerMask mask;
     bool together;
-    RaycastHit2D hits[kMost];
+    Room<RaycastHit2D> hits;
+    RaycastHit2D single;  // the ray cast alone
+    static constexpr RaycastHit2D kNoHit{};
 };
 
 bool Finite(Vector2 v) {
@@ -149,11 +164,11 @@ void Controller2D::HorizontalCollisions(Vector3& velocity) {
     if (std::fabs(velocity.x) < skinWidth) rayLength = 5.0f * skinWidth;
     isWall = false;
     // 2. (from fixed points: the row is cast at once, each ray cut to rayLength as it shrinks)
-    const RayRow row(directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight,
-                     up, horizontalRaySpacing, 0.0f, horizontalRayCount,
-                     Vector2::right() * directionX, rayLength, collisionMask, true);
+    RayRow row(directionX == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.bottomRight, up,
+               horizontalRaySpacing, 0.0f, horizontalRayCount, Vector2::right() * directionX,
+               rayLength, collisionMask, true);
     for (int i = 0; i < horizontalRayCount; ++i) {
-        const RaycastHit2D hit = row.Hit(i, rayLength);
+        const RaycastHit2D& hit = row.Hit(i, rayLength);
         // 3.
         if (!hit.collider.IsSet() || hit.distance == 0.0f) continue;
         const float slopeAngle = Angle(hit.normal, up);
@@ -224,14 +239,15 @@ void Controller2D::VerticalCollisions(Vector3& velocity) {
     // Otherwise the row is fixed and cast at once.
     const Vector2 corner = directionY == -1.0f ? raycastOrigins.bottomLeft : raycastOrigins.topLeft;
     const bool climbing = collisions.climbingSlope;
-    const RayRow row(corner, Vector2::right(), verticalRaySpacing, velocity.x, verticalRayCount,
-                     Vector2::up() * directionY, rayLength, collisionMask, !climbing);
+    RayRow row(corner, Vector2::right(), verticalRaySpacing, velocity.x, verticalRayCount,
+               Vector2::up() * directionY, rayLength, collisionMask, !climbing);
+    RaycastHit2D climbingHit;
     for (int i = 0; i < verticalRayCount; ++i) {
-        const RaycastHit2D hit =
-            climbing ? Physics2D::RaycastUnit(
-                           corner + Vector2::right() *
-                                        (verticalRaySpacing * static_cast<float>(i) + velocity.x),
-                           Vector2::up() * directionY, rayLength, collisionMask)
+        const RaycastHit2D& hit =
+            climbing ? (climbingHit = Physics2D::RaycastUnit(
+                            corner + Vector2::right() *
+                                         (verticalRaySpacing * static_cast<float>(i) + velocity.x),
+                            Vector2::up() * directionY, rayLength, collisionMask))
                      : row.Hit(i, rayLength);
         Collider2D* hitCollider = hit.collider.Get();
         if (!hitCollider) continue;

@@ -48,7 +48,14 @@ Enemy::Enemy(const Enemy& other) = default;
 Enemy::~Enemy() = default;
 
 bool Enemy::isFacingRight() const {
-    return std::fabs(Mathf::Repeat(transform().eulerAngles().y, 360.0f) - 180.0f) < 0.5f;
+    return FacesRight(transform().eulerAngles().y);
+}
+
+bool Enemy::FacesRight(float turnY) {
+    // A body stands turned by 0 or 180 degrees nearly always: those are answered at once.
+    if (turnY == 0.0f) return false;
+    if (turnY == 180.0f) return true;
+    return std::fabs(Mathf::Repeat(turnY, 360.0f) - 180.0f) < 0.5f;
 }
 
 void Enemy::OnEnable() {

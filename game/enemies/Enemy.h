@@ -127,6 +127,9 @@ public:
     virtual void StunManuallyOff();
 
     bool isFacingRight() const;
+    // Whether a body turned by `turnY` degrees about y faces right (within half a degree of 180,
+    // any number of whole turns away).
+    static bool FacesRight(float turnY);
     void FinishSpawning();
     void AnimSetTrigger(std::string_view name);
     void AnimSetBool(std::string_view name, bool value);

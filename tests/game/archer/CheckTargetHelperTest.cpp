@@ -130,5 +130,26 @@ TEST_F(CheckTargetHelperTest, ManualCheckUsesItsOwnDistance) {
     EXPECT_EQ(helper->dir, -1);
 }
 
+TEST_F(CheckTargetHelperTest, TheFanTurnsWithTheCheckPointAndItsParents) {
+    GameObject* point = Create("point");
+    point->transform().SetParent(&helper->transform());
+    helper->checkPoint = &point->transform();
+    struct Case {
+        float parentTurn, pointTurn;  // about z
+        Vector2 limitUp;
+    };
+    const Case cases[] = {
+        {0, 0, {5, 2.5f}},  {90, 0, {2.5f, 0}},   {90, 0, {2.5f, 0}},   {0, 0, {5, 2.5f}},
+        {0, 90, {2.5f, 0}}, {-90, 90, {5, 2.5f}}, {180, 0, {5, -2.5f}}, {0, 0, {5, 2.5f}},
+    };
+    for (const Case& c : cases) {
+        helper->transform().SetLocalEulerAngles({0, 0, c.parentTurn});
+        point->transform().SetLocalEulerAngles({0, 0, c.pointTurn});
+        helper->CheckTarget(1);
+        EXPECT_NEAR(helper->limitUp.x, c.limitUp.x, 1e-5f) << c.parentTurn << " " << c.pointTurn;
+        EXPECT_NEAR(helper->limitUp.y, c.limitUp.y, 1e-5f) << c.parentTurn << " " << c.pointTurn;
+    }
+}
+
 }  // namespace
 }  // namespace parapet

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Mathf.h"
 #include "engine/core/Transform.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/audio/SoundManager.h"
@@ -457,6 +460,34 @@ TEST_F(EnemyTest, TheBarTurnsWithTheBody) {
     body->transform().SetLocalScale({1.0f, 1.0f, 1.0f});
     Step();
     EXPECT_GT(bar->transform().localScale().x, 0.0f);
+}
+
+// The quick answers for the usual turns agree with the general rule everywhere.
+TEST(EnemyFacing, TheUsualTurnsAnswerAsTheGeneralRule) {
+    const float turns[] = {0.0f,
+                           -0.0f,
+                           180.0f,
+                           -180.0f,
+                           540.0f,
+                           -540.0f,
+                           360.0f,
+                           720.0f,
+                           179.6f,
+                           180.4f,
+                           179.4f,
+                           180.6f,
+                           1e-40f,
+                           -1e-40f,
+                           179.9999f,
+                           90.0f,
+                           -179.6f,
+                           1e30f,
+                           std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()};
+    for (float y : turns)
+        EXPECT_EQ(Enemy::FacesRight(y), std::fabs(Mathf::Repeat(y, 360.0f) - 180.0f) < 0.5f) << y;
+    EXPECT_TRUE(Enemy::FacesRight(180.0f));
+    EXPECT_FALSE(Enemy::FacesRight(0.0f));
 }
 
 }  // namespace
