@@ -44,6 +44,7 @@ void Component::LateUpdate() {
 void Component::Retire(bool destroying) {
     if (enableCalled) {
         enableCalled = false;
+        RunsInFrameChanged();
         OnDisable();
     }
     if (routinesStarted) StopAllCoroutines();
@@ -55,16 +56,23 @@ void Component::Retire(bool destroying) {
     }
 }
 
+void Component::RunsInFrameChanged() const {
+    if (owner)
+        if (Scene* scene = owner->scene()) scene->RunsInFrameChanged(*this);
+}
+
 void Component::SetEnabled(bool value) {
     if (isEnabled == value) return;
     isEnabled = value;
     if (!owner || !owner->activeInHierarchy()) return;
     if (value && !enableCalled) {
         enableCalled = true;
+        RunsInFrameChanged();
         OnEnable();
         if (!started && owner->scene()) owner->scene()->QueueStart(this);
     } else if (!value && enableCalled) {
         enableCalled = false;
+        RunsInFrameChanged();
         OnDisable();
     }
 }
@@ -146,6 +154,7 @@ void Component::RequestDestroy(float delaySeconds) {
         owner->scene()->QueueDestroy(this);
     } else {
         destroyQueued = true;
+        RunsInFrameChanged();
         if (owner) owner->RemoveQueuedComponents();
     }
 }

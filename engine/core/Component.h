@@ -168,6 +168,8 @@ private:
     // calls, and OnDestroy (if Awake ran) when `destroying`.
     void Retire(bool destroying);
     bool RunsInFrame() const { return enableCalled && started && !destroyQueued; }
+    // Tells the scene's phase lists after RunsInFrame() may have changed.
+    void RunsInFrameChanged() const;
 
     GameObject* owner = nullptr;
     Transform* ownerTransform = nullptr;

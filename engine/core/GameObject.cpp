@@ -78,6 +78,7 @@ void GameObject::ActivateComponent(Component& c) {
     }
     if (isActiveInHierarchy && c.isEnabled && !c.enableCalled) {
         c.enableCalled = true;
+        c.RunsInFrameChanged();
         c.OnEnable();
         if (!c.started && owningScene) owningScene->QueueStart(&c);
     }

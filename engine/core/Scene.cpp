@@ -87,6 +87,7 @@ void Scene::Unload() {
     loaded = false;
     // Objects can be created from OnDestroy; they go with the scene too.
     for (auto& list : phaseLists) list.clear();
+    for (auto& runs : phaseRuns) runs.clear();
     --walkDepth;
     holes = false;
     objects.clear();
@@ -127,6 +128,7 @@ void Scene::RunStarts() {
             if (c->started || c->destroyQueued) continue;
             if (!c->isActiveAndEnabled()) continue;  // queued again when it is enabled
             c->started = true;
+            c->RunsInFrameChanged();
             c->Start();
         }
         startBatch.clear();
@@ -139,12 +141,13 @@ void Scene::RunPhase(FramePhase phase) {
     const size_t p = static_cast<size_t>(phase);
     const uint8_t bit = static_cast<uint8_t>(1u << p);
     std::vector<Component*>& list = phaseLists[p];
+    const std::vector<uint8_t>& runs = phaseRuns[p];
     BeginWalk();
     // Components enlisted during the walk have not started yet: the length taken here is enough.
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
+        if (!runs[i]) continue;
         Component* c = list[i];
-        if (!c || !c->RunsInFrame()) continue;
         switch (phase) {
             case FramePhase::FixedUpdate:
                 c->FixedUpdate();
@@ -159,6 +162,7 @@ void Scene::RunPhase(FramePhase phase) {
         // The slot is empty if c left the scene during its call; otherwise c is still alive.
         if (list[i] == c && !(c->phaseOverrides & bit)) {
             list[i] = nullptr;
+            phaseRuns[p][i] = 0;
             c->phaseSlot[p] = -1;
             holes = true;
         }
@@ -177,13 +181,17 @@ void Scene::Compact() {
     std::erase_if(added, [](const std::unique_ptr<GameObject>& g) { return !g; });
     for (size_t p = 0; p < 3; ++p) {
         std::vector<Component*>& list = phaseLists[p];
+        std::vector<uint8_t>& runs = phaseRuns[p];
         size_t kept = 0;
-        for (Component* c : list) {
+        for (size_t i = 0; i < list.size(); ++i) {
+            Component* c = list[i];
             if (!c) continue;
             c->phaseSlot[p] = static_cast<int32_t>(kept);
+            runs[kept] = runs[i];
             list[kept++] = c;
         }
         list.resize(kept);
+        runs.resize(kept);
     }
 }
 
@@ -198,6 +206,17 @@ void Scene::Enlist(Component& c) {
         if (!(c.phaseOverrides & (1u << p)) || c.phaseSlot[p] >= 0) continue;
         c.phaseSlot[p] = static_cast<int32_t>(phaseLists[p].size());
         phaseLists[p].push_back(&c);
+        phaseRuns[p].push_back(c.RunsInFrame());
+    }
+}
+
+void Scene::RunsInFrameChanged(const Component& c) {
+    const uint8_t runs = c.RunsInFrame();
+    for (size_t p = 0; p < 3; ++p) {
+        const int32_t slot = c.phaseSlot[p];
+        if (slot >= 0 && static_cast<size_t>(slot) < phaseLists[p].size() &&
+            phaseLists[p][slot] == &c)
+            phaseRuns[p][slot] = runs;
     }
 }
 
@@ -209,8 +228,10 @@ void Scene::Forget(Component& c) {
     for (size_t p = 0; p < 3; ++p) {
         const int32_t slot = c.phaseSlot[p];
         if (slot < 0) continue;
-        if (static_cast<size_t>(slot) < phaseLists[p].size() && phaseLists[p][slot] == &c)
+        if (static_cast<size_t>(slot) < phaseLists[p].size() && phaseLists[p][slot] == &c) {
             phaseLists[p][slot] = nullptr;
+            phaseRuns[p][slot] = 0;
+        }
         c.phaseSlot[p] = -1;
         holes = true;
     }
@@ -245,7 +266,10 @@ void Scene::ApplyDestroys() {
         if (!componentDestroyQueue.empty()) {
             componentDestroyBatch.swap(componentDestroyQueue);
             for (Ref<Component>& ref : componentDestroyBatch)
-                if (Component* c = ref.Get()) c->destroyQueued = true;
+                if (Component* c = ref.Get()) {
+                    c->destroyQueued = true;
+                    c->RunsInFrameChanged();
+                }
             for (Ref<Component>& ref : componentDestroyBatch)
                 if (Component* c = ref.Get()) c->gameObject().RemoveQueuedComponents();
             componentDestroyBatch.clear();

@@ -91,6 +91,7 @@ public:
     size_t ObjectCount() const { return objects.size() + added.size(); }
 
 private:
+    friend class Component;
     friend class GameObject;
     void DestroyNow(GameObject* go);
     // Components join the phase lists when they enter the scene and leave them (an empty slot)
@@ -99,6 +100,9 @@ private:
     void Enlist(Component& c);
     void Forget(GameObject& go);
     void Forget(Component& c);
+    // A component started, was enabled or disabled, or is going: its flags in the phase lists
+    // follow.
+    void RunsInFrameChanged(const Component& c);
     void BeginWalk() { ++walkDepth; }
     void EndWalk();
     void Compact();
@@ -116,6 +120,9 @@ private:
     std::vector<Ref<GameObject>> destroyBatch;
     std::vector<Ref<Component>> componentDestroyBatch;
     std::vector<Component*> phaseLists[3];
+    // Beside each list, whether its component takes the call now: the walk skips the ones that
+    // do not (pooled objects waiting inactive, by the thousand) without reading them.
+    std::vector<uint8_t> phaseRuns[3];
     std::vector<GameObject*> doomed;  // the subtree being destroyed
     int walkDepth = 0;
     bool holes = false;  // empty slots in the object or phase lists, compacted after the walk

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/SceneManager.h"
 #include "engine/data/ComponentRegistry.h"
 #include "engine/data/Fields.h"
 #include "engine/data/ObjectCloner.h"
@@ -111,6 +112,25 @@ TEST_F(LifecycleTest, DisabledComponentSkipsUpdatesButKeepsItsObject) {
     Step();
     EXPECT_EQ(Count("A.OnEnable"), 1);
     EXPECT_EQ(Count("A.Update"), 1);
+}
+
+// An object kept across loads before its first frame moves to the kept objects' scene while its
+// start is still due in the scene it came from: it starts there and then takes every call.
+TEST_F(LifecycleTest, ObjectKeptBeforeItsFirstFrameStartsAndUpdates) {
+    GameObject* a = Create("A");
+    auto* r = a->AddComponent<Recorder>();
+    SceneManager::DontDestroyOnLoad(a);
+    events.clear();
+    Step(3);
+    EXPECT_EQ(Count("A.Start"), 1);
+    EXPECT_EQ(Count("A.Update"), 3);
+    EXPECT_EQ(Count("A.LateUpdate"), 3);
+    r->SetEnabled(false);
+    Step();
+    EXPECT_EQ(Count("A.Update"), 3);
+    r->SetEnabled(true);
+    Step();
+    EXPECT_EQ(Count("A.Update"), 4);
 }
 
 // A template with a reference into itself: the copy's reference points into the copy.
