@@ -232,8 +232,11 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
 
 void ParticleSystem::Allocate() {
     maxAlive = std::clamp(maxParticles, 1, kMaxParticlesLimit);
-    stride = (maxAlive + 3) / 4 * 4;
-    lanes.assign(static_cast<size_t>(kFields) * static_cast<size_t>(stride), 0.0f);
+    constexpr int kLine = 64 / sizeof(float);
+    stride = maxAlive <= 12 ? (maxAlive + 3) / 4 * 4 : (maxAlive + kLine - 1) / kLine * kLine;
+    lanes.assign(static_cast<size_t>(kFields) * static_cast<size_t>(stride) + kLine - 1, 0.0f);
+    const auto address = reinterpret_cast<std::uintptr_t>(lanes.data());
+    laneStart = (64 - address % 64) % 64 / sizeof(float);
     liveCount = 0;
 }
 
@@ -488,7 +491,7 @@ void ParticleSystem::Simulate(float dt) {
         }
         const Vector2 dv = g * dt;
         const float keep = drag > 0.0f ? 1.0f / (1.0f + drag * dt) : 1.0f;
-        liveCount = Advance(lanes.data(), stride, liveCount, dt, dv, keep);
+        liveCount = Advance(field(kPosX), stride, liveCount, dt, dv, keep);
     }
 
     // 2. Emit for this stretch of the cycle: the steady stream, then the bursts it passed.

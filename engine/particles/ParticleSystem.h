@@ -122,7 +122,9 @@ private:
     void Allocate();
 
     // The particles are kept field by field, each field one run of `stride` floats (a multiple
-    // of four, so the update can take four particles at a time), oldest first.
+    // of four, so the update can take four particles at a time), oldest first. The runs start
+    // on a cache line (`laneStart` floats into `lanes`), and the runs of a bigger system each
+    // take whole lines, so a frame touches few lines for the few particles most systems hold.
     enum Field : int {
         kPosX,
         kPosY,
@@ -136,13 +138,14 @@ private:
         kFields
     };
     float* field(Field f) {
-        return lanes.data() + static_cast<size_t>(f) * static_cast<size_t>(stride);
+        return lanes.data() + laneStart + static_cast<size_t>(f) * static_cast<size_t>(stride);
     }
     const float* field(Field f) const {
-        return lanes.data() + static_cast<size_t>(f) * static_cast<size_t>(stride);
+        return lanes.data() + laneStart + static_cast<size_t>(f) * static_cast<size_t>(stride);
     }
 
     std::vector<float> lanes;
+    size_t laneStart = 0;
     int stride = 0;
     int maxAlive = 0;  // the room made for particles (0 until it is made)
     int liveCount = 0;
