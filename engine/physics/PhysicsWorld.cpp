@@ -37,6 +37,32 @@ b2Transform Identity() {
     return xf;
 }
 
+// The hull of the four corners p[0..3] of an upright rectangle (a box not turned, perhaps
+// mirrored), in the order the general hull below gives it: from the lowest of the leftmost,
+// counter-clockwise, each corner the very point given. Its turns there are -+-+ times the area of
+// the sides, so they come out the same whenever that product is positive. False for any other four
+// points.
+bool UprightRectangle(const b2Vec2* p, b2Vec2* hull) {
+    float xl = p[0].x, xh = p[0].x, yl = p[0].y, yh = p[0].y;
+    for (int i = 1; i < 4; ++i) {
+        xl = p[i].x < xl ? p[i].x : xl;
+        xh = p[i].x > xh ? p[i].x : xh;
+        yl = p[i].y < yl ? p[i].y : yl;
+        yh = p[i].y > yh ? p[i].y : yh;
+    }
+    if (!(xl < xh && yl < yh && (xh - xl) * (yh - yl) > 0.0f)) return false;
+    int taken = 0;
+    for (int i = 0; i < 4; ++i) {
+        const bool right = p[i].x == xh, top = p[i].y == yh;
+        if ((!right && p[i].x != xl) || (!top && p[i].y != yl)) return false;
+        const int corner = top ? (right ? 2 : 3) : (right ? 1 : 0);
+        if (taken & (1 << corner)) return false;
+        taken |= 1 << corner;
+        hull[corner] = p[i];
+    }
+    return true;
+}
+
 // A convex polygon from up to 8 points in any order: hull, weld near-duplicates, reject slivers.
 // Filled by hand so that Box2D's own checks (which abort on bad input) never run.
 bool MakePolygon(std::span<const Vector2> points, b2PolygonShape& out) {
@@ -47,22 +73,27 @@ bool MakePolygon(std::span<const Vector2> points, b2PolygonShape& out) {
         if (!Finite(points[static_cast<size_t>(i)])) return false;
         p[i] = ToB2(points[static_cast<size_t>(i)]);
     }
-    for (int i = 1; i < n; ++i)  // insertion sort by x, then y: at most 8 points
-        for (int j = i;
-             j > 0 && (p[j].x < p[j - 1].x || (p[j].x == p[j - 1].x && p[j].y < p[j - 1].y)); --j)
-            std::swap(p[j], p[j - 1]);
-    auto turn = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); };
     b2Vec2 hull[2 * b2_maxPolygonVertices];
     int k = 0;
-    for (int i = 0; i < n; ++i) {
-        while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
-        hull[k++] = p[i];
+    if (n == 4 && UprightRectangle(p, hull)) {
+        k = 4;  // most boxes: no sorting and no turns to take
+    } else {
+        for (int i = 1; i < n; ++i)  // insertion sort by x, then y: at most 8 points
+            for (int j = i;
+                 j > 0 && (p[j].x < p[j - 1].x || (p[j].x == p[j - 1].x && p[j].y < p[j - 1].y));
+                 --j)
+                std::swap(p[j], p[j - 1]);
+        auto turn = [](b2Vec2 o, b2Vec2 a, b2Vec2 b) { return b2Cross(a - o, b - o); };
+        for (int i = 0; i < n; ++i) {
+            while (k >= 2 && turn(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+            hull[k++] = p[i];
+        }
+        for (int i = n - 2, lower = k + 1; i >= 0; --i) {
+            while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
+            hull[k++] = p[i];
+        }
+        --k;  // the last point repeats the first
     }
-    for (int i = n - 2, lower = k + 1; i >= 0; --i) {
-        while (k >= lower && turn(hull[k - 2], hull[k - 1], p[i]) <= 0.0f) --k;
-        hull[k++] = p[i];
-    }
-    --k;  // the last point repeats the first
     const float weld = 0.5f * b2_linearSlop;
     int m = 0;
     for (int i = 0; i < k; ++i)
@@ -89,6 +120,20 @@ bool MakePolygon(std::span<const Vector2> points, b2PolygonShape& out) {
     out.m_centroid = ref + (1.0f / area) * centroid;
     out.m_radius = 0.0f;
     return true;
+}
+
+// b2PolygonShape::ComputeAABB at the identity, without the call: through the identity a
+// coordinate keeps its value, but for a negative zero, which comes out positive (as x + 0 does).
+b2AABB PolygonBox(const b2PolygonShape& shape) {
+    b2Vec2 lower(shape.m_vertices[0].x + 0.0f, shape.m_vertices[0].y + 0.0f);
+    b2Vec2 upper = lower;
+    for (int i = 1; i < shape.m_count; ++i) {
+        const b2Vec2 v(shape.m_vertices[i].x + 0.0f, shape.m_vertices[i].y + 0.0f);
+        lower = b2Min(lower, v);
+        upper = b2Max(upper, v);
+    }
+    const b2Vec2 r(shape.m_radius, shape.m_radius);
+    return {lower - r, upper + r};
 }
 
 // First time t in [0, length] at which p + d t lies on the circle (c, r), from outside.
@@ -225,6 +270,17 @@ struct LayerStrips {
         return f >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(f);
     }
     int StripCount() const { return std::max(cells - 1, 1); }
+    // Room for the strips of n leaves, made as leaves come in: cutting them later, in a frame
+    // where nothing comes, allocates nothing (strips that would need more are not cut).
+    void Reserve(size_t n) {
+        if (walk.capacity() >= n) return;
+        n *= 2;
+        walk.reserve(n);
+        entries.reserve(4 * n + 64);
+        begin.reserve(n + 2);
+        bounds.reserve(n + 2);
+        fill.reserve(n + 2);
+    }
     // The leaves of the strip holding the box in x, none when the box misses all of them;
     // false when no strip holds it all.
     bool Find(const b2AABB& box, std::span<const Entry>& out) const {
@@ -251,11 +307,21 @@ struct PhysicsWorld::Layer {
     unsigned long long syncedStamp = ~0ull;
     unsigned long long treeRevision = 0;  // grows with every change to the tree
     unsigned quietQueries = 0;            // queries since the tree last changed
+    size_t proxies = 0;
     LayerStrips strips;
 
     void TreeChanged() {
         ++treeRevision;
         quietQueries = 0;
+    }
+    void ProxyCreated() {
+        ++proxies;
+        TreeChanged();
+        strips.Reserve(proxies);
+    }
+    void ProxyDestroyed() {
+        --proxies;
+        TreeChanged();
     }
 };
 
@@ -312,7 +378,10 @@ private:
         if (count >= state.pieces.size()) state.pieces.emplace_back();
         Piece& piece = state.pieces[count];
         b2AABB box;
-        shape.ComputeAABB(&box, Identity(), 0);
+        if constexpr (std::is_same_v<S, b2PolygonShape>)
+            box = PolygonBox(shape);
+        else
+            shape.ComputeAABB(&box, Identity(), 0);
         piece.displacement = b2Vec2_zero;
         if (count < oldCount) {
             // Moving proxies get room ahead of them; a teleport gets none.
@@ -478,7 +547,7 @@ void PhysicsWorld::DropProxies(ColliderState& s) {
     for (Piece& p : s.pieces)
         if (p.proxy >= 0) {
             layer.tree.DestroyProxy(p.proxy);
-            layer.TreeChanged();
+            layer.ProxyDestroyed();
             p.proxy = -1;
         }
 }
@@ -502,7 +571,7 @@ void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
         Piece& p = s.pieces[i];
         if (p.proxy >= 0) {
             tree.DestroyProxy(p.proxy);
-            layer.TreeChanged();
+            layer.ProxyDestroyed();
         }
         p.proxy = -1;
     }
@@ -510,11 +579,12 @@ void PhysicsWorld::SyncShape(ColliderState& s, bool force) {
         Piece& p = s.pieces[i];
         if (p.proxy >= 0 && relocated) {
             tree.DestroyProxy(p.proxy);
+            layer.ProxyDestroyed();
             p.proxy = -1;
         }
         if (p.proxy < 0) {
             p.proxy = tree.CreateProxy(p.aabb, &p);
-            layer.TreeChanged();
+            layer.ProxyCreated();
         } else if (tree.MoveProxy(p.proxy, p.aabb, p.displacement)) {
             layer.TreeChanged();  // a move inside the leaf's box leaves the tree as it was
         }
@@ -551,6 +621,8 @@ const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
             return true;
         }
     };
+    // Cut with the room made as the leaves came (Reserve), never more: no allocation here.
+    if (st.walk.capacity() < layer.proxies || st.begin.capacity() < 3) return nullptr;
     st.walk.clear();
     const float big = std::numeric_limits<float>::max();
     Collect collect{&layer.tree, &st.walk};
@@ -562,7 +634,8 @@ const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
     constexpr float kCellWidth = 1.0f;  // a strip is two cells: a query up to a cell wide fits
     const float span = hi - lo;
     st.x0 = lo;
-    st.cells = static_cast<int>(std::clamp(span / kCellWidth, 1.0f, 4096.0f));
+    const size_t room = std::min<size_t>(st.begin.capacity() - 1, 4096);
+    st.cells = static_cast<int>(std::clamp(span / kCellWidth, 1.0f, static_cast<float>(room)));
     st.perCell = span > 0.0f ? static_cast<float>(st.cells) / span : 0.0f;
     const size_t strips = static_cast<size_t>(st.StripCount());
     // A leaf goes into every strip that holds one of its cells, in walk order.
@@ -576,13 +649,14 @@ const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
         range(e, first, last);
         for (size_t i = first; i <= last; ++i) ++st.begin[i + 1];
     }
-    uint32_t most = 0;
+    uint32_t crowd = 0;
     for (size_t i = 0; i < strips; ++i) {
-        most = std::max(most, st.begin[i + 1]);
+        crowd = std::max(crowd, st.begin[i + 1]);
         st.begin[i + 1] += st.begin[i];
     }
-    // Strips crowded enough to be slower than the tree: the tree stays.
-    if (most > 96) return nullptr;
+    // Strips crowded enough to be slower than the tree, or more than there is room for: the
+    // tree stays.
+    if (crowd > 96 || st.begin[strips] > st.entries.capacity()) return nullptr;
     st.entries.resize(st.begin[strips]);
     st.fill.assign(st.begin.begin(), st.begin.end() - 1);
     const b2AABB none{b2Vec2(big, big), b2Vec2(-big, -big)};

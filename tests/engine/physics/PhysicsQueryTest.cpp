@@ -356,6 +356,91 @@ TEST_F(PhysicsQueryTest, OverlapQueriesTestTheExactShapes) {
 namespace parapet {
 namespace {
 
+// Upright boxes take a short way to their hull: each must come out the very shape that the
+// general hull makes of the same corners (given as a polygon with a corner twice, which takes
+// the long way), mirrored, scaled, offset and turned alike.
+TEST_F(PhysicsQueryTest, ABoxIsTheShapeOfItsCornersAsAPolygon) {
+    struct Case {
+        Vector2 position;
+        Vector3 euler;
+        Vector3 scale;
+        Vector2 size;
+        Vector2 offset;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0, 0}, {1, 1, 1}, {1, 1}, {0, 0}},
+        {{3.3f, -1.7f}, {0, 180, 0}, {1, 1, 1}, {0.45f, 0.9f}, {0.05f, 0.45f}},
+        {{-120.25f, 7.1f}, {0, 0, 0}, {-1, 1, 1}, {0.3f, 1.7f}, {-0.1f, 0}},
+        {{0.1f, 0.2f}, {180, 0, 0}, {2.5f, 0.4f, 1}, {1, 1}, {0, 0.3f}},
+        {{1e4f, -3}, {0, 180, 0}, {0.7f, -1.3f, 1}, {0.6f, 0.6f}, {0.2f, -0.2f}},
+        {{5, 5}, {0, 0, 90}, {1, 1, 1}, {2, 0.5f}, {0, 0}},
+        {{-2, 1}, {0, 0, 30}, {1, 1, 1}, {1, 0.25f}, {0.1f, 0}},
+        {{0, 0}, {0, 0, 0}, {1, 1, 1}, {1e-4f, 1e-4f}, {0, 0}},  // too small: no shape
+    };
+    auto bits = [](float f) {
+        char text[32];
+        std::snprintf(text, sizeof text, " %a", static_cast<double>(f));
+        return std::string(text);
+    };
+    const LayerMask boxes = LayerMask::GetMask({"Ground"}),
+                    polygons = LayerMask::GetMask({"Enemy"});
+    int hits = 0;
+    for (const Case& c : cases) {
+        BoxCollider2D* box = Box("box", c.position, c.size, "Ground");
+        auto* polygon = Place<PolygonCollider2D>("polygon", c.position, "Enemy");
+        const Vector2 h = c.size * 0.5f;
+        const std::vector<Vector2> corners{
+            {-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}, {-h.x, -h.y}};
+        polygon->SetPoints(corners);
+        for (Collider2D* collider :
+             {static_cast<Collider2D*>(box), static_cast<Collider2D*>(polygon)}) {
+            collider->SetOffset(c.offset);
+            collider->transform().SetEulerAngles(c.euler);
+            collider->transform().SetLocalScale(c.scale);
+        }
+        const Bounds bounds = box->bounds();
+        const Vector2 centre = Vector2(bounds.center);
+        const float reach = Vector2(bounds.extents()).Magnitude();
+        for (int i = 0; i < 32; ++i) {
+            const float a = 0.196349541f * static_cast<float>(i);
+            const Vector2 from = centre + Vector2(std::cos(a), std::sin(a)) * 3.0f;
+            const Vector2 to = centre + Vector2(0.2f * static_cast<float>(i % 3 - 1), 0);
+            const Vector2 unit(std::cos(a), std::sin(a));
+            const Vector2 near = centre + unit * (reach + 0.3f);
+            const Vector2 corner(i % 2 ? bounds.min().x : bounds.max().x,
+                                 i % 4 < 2 ? bounds.min().y : bounds.max().y);
+            for (int kind = 0; kind < 4; ++kind) {
+                // Rays from around, from inside and at a corner, and a circle touching from
+                // near by (its contact point comes from a search that starts at a corner).
+                const Vector2 start = kind == 0   ? from
+                                      : kind == 1 ? centre
+                                      : kind == 2 ? corner + (corner - centre)
+                                                  : near;
+                auto cast = [&](LayerMask mask) {
+                    if (kind == 2) return Physics2D::Linecast(start, centre, mask);
+                    if (kind == 3)
+                        return Physics2D::CircleCast(start, reach + 0.35f, Vector2::zero(), 0.0f,
+                                                     mask);
+                    return Physics2D::Linecast(start, to + (to - start), mask);
+                };
+                const RaycastHit2D a1 = cast(boxes);
+                const RaycastHit2D a2 = cast(polygons);
+                SCOPED_TRACE(testing::Message() << "case at " << c.position.x << ", ray " << i);
+                ASSERT_EQ(static_cast<bool>(a1), static_cast<bool>(a2));
+                if (!a1) continue;
+                ++hits;
+                EXPECT_EQ(bits(a1.point.x) + bits(a1.point.y) + bits(a1.normal.x) +
+                              bits(a1.normal.y) + bits(a1.distance) + bits(a1.fraction),
+                          bits(a2.point.x) + bits(a2.point.y) + bits(a2.normal.x) +
+                              bits(a2.normal.y) + bits(a2.distance) + bits(a2.fraction));
+            }
+        }
+        box->gameObject().SetActive(false);
+        polygon->gameObject().SetActive(false);
+    }
+    EXPECT_GT(hits, 600);
+}
+
 // A layer that stands still is answered from strips along x instead of its tree: every query
 // must come out bit for bit as the tree gives it, ties at shared vertices and between
 // overlapping colliders included, and queries too wide for a strip fall back to the tree.
