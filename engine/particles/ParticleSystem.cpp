@@ -371,14 +371,30 @@ void ParticleSystem::Emit(int count) {
     float* const size = field(kSize);
     float* const rotation = field(kRotation);
     float* const spin = field(kSpin);
-    Random draw = rng;  // a copy the loop can keep in registers
-    for (int i = liveCount, end = liveCount + n; i < end; ++i) {
-        const float angle = (aim + draw.NextRange(-half, half)) * Mathf::Deg2Rad;
-        const float speed = draw.NextRange(speeds.x, speeds.y);
+    const int from = liveCount, end = liveCount + n;
+    // First every draw, with nothing between them (the generator stays in registers); the
+    // direction and speed wait in the velocity fields, the place in the circle in the position.
+    Random draw = rng;
+    for (int i = from; i < end; ++i) {
+        vx[i] = (aim + draw.NextRange(-half, half)) * Mathf::Deg2Rad;
+        vy[i] = draw.NextRange(speeds.x, speeds.y);
+        if (radius > 0.0f) {
+            px[i] = draw.NextRange(0.0f, 2.0f * Mathf::PI);
+            py[i] = radius * std::sqrt(draw.NextRange(0.0f, 1.0f));
+        }
+        age[i] = 0.0f;
+        lifetime[i] = std::max(draw.NextRange(lifetimes.x, lifetimes.y), 0.001f);
+        size[i] = draw.NextRange(sizes.x, sizes.y);
+        rotation[i] = draw.NextRange(rotations.x, rotations.y);
+        spin[i] = draw.NextRange(spins.x, spins.y);
+    }
+    rng = draw;
+    // Then the places and velocities in the simulation space.
+    for (int i = from; i < end; ++i) {
+        const float angle = vx[i], speed = vy[i];
         float ox = centre.x, oy = centre.y;
         if (radius > 0.0f) {
-            const float a = draw.NextRange(0.0f, 2.0f * Mathf::PI);
-            const float r = radius * std::sqrt(draw.NextRange(0.0f, 1.0f));
+            const float a = px[i], r = py[i];
             ox += std::cos(a) * r;
             oy += std::sin(a) * r;
         }
@@ -388,13 +404,7 @@ void ParticleSystem::Emit(int count) {
         py[i] = at.y;
         vx[i] = v.x;
         vy[i] = v.y;
-        age[i] = 0.0f;
-        lifetime[i] = std::max(draw.NextRange(lifetimes.x, lifetimes.y), 0.001f);
-        size[i] = draw.NextRange(sizes.x, sizes.y);
-        rotation[i] = draw.NextRange(rotations.x, rotations.y);
-        spin[i] = draw.NextRange(spins.x, spins.y);
     }
-    rng = draw;
     liveCount += n;
 }
 
