@@ -18,19 +18,26 @@ void InvokeScheduler::Schedule(Component* owner, std::string_view operation, flo
     // A repeat rate of zero would call forever within one frame: once a frame instead.
     e.repeat = repeatRate < 0.0f ? -1 : std::max<int64_t>(1, Time::ToTicks(repeatRate));
     e.frame = clock.frameCount;
-    (ticking ? scheduledDuringTick : entries).push_back(std::move(e));
+    if (ticking) {
+        scheduledDuringTick.push_back(std::move(e));
+        return;
+    }
+    entries.push_back(std::move(e));
+    owners.push_back(owner);
 }
 
 void InvokeScheduler::Cancel(const Component* owner, std::string_view operation) {
-    for (auto* list : {&entries, &scheduledDuringTick})
-        for (Entry& e : *list)
-            if (e.owner == owner && e.operation == operation) e.cancelled = true;
+    for (size_t i = 0; i < owners.size(); ++i)
+        if (owners[i] == owner && entries[i].operation == operation) entries[i].cancelled = true;
+    for (Entry& e : scheduledDuringTick)
+        if (e.owner == owner && e.operation == operation) e.cancelled = true;
 }
 
 void InvokeScheduler::CancelAll(const Component* owner) {
-    for (auto* list : {&entries, &scheduledDuringTick})
-        for (Entry& e : *list)
-            if (e.owner == owner) e.cancelled = true;
+    for (size_t i = 0; i < owners.size(); ++i)
+        if (owners[i] == owner) entries[i].cancelled = true;
+    for (Entry& e : scheduledDuringTick)
+        if (e.owner == owner) e.cancelled = true;
 }
 
 bool InvokeScheduler::IsInvoking(const Component* owner, std::string_view operation) const {
@@ -54,8 +61,21 @@ void InvokeScheduler::Tick(const Clock& clock) {
         e.owner->CallOperation(e.operation);
     }
     ticking = false;
-    std::erase_if(entries, [](const Entry& e) { return e.cancelled; });
-    for (Entry& e : scheduledDuringTick) entries.push_back(std::move(e));
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].cancelled) continue;
+        if (kept != i) {
+            entries[kept] = std::move(entries[i]);
+            owners[kept] = owners[i];
+        }
+        ++kept;
+    }
+    entries.resize(kept);
+    owners.resize(kept);
+    for (Entry& e : scheduledDuringTick) {
+        owners.push_back(e.owner);
+        entries.push_back(std::move(e));
+    }
     scheduledDuringTick.clear();
 }
 

@@ -21,7 +21,10 @@ public:
 
     // Calls every operation that is due.
     void Tick(const Clock& clock);
-    void Clear() { entries.clear(); }
+    void Clear() {
+        entries.clear();
+        owners.clear();
+    }
     size_t Count() const { return entries.size(); }
 
 private:
@@ -34,6 +37,9 @@ private:
         bool cancelled = false;
     };
     std::vector<Entry> entries;
+    // The owner of each of `entries`, side by side: cancelling a component's calls (every hit
+    // on a health bar does) reads this one short list instead of every entry.
+    std::vector<const Component*> owners;
     std::vector<Entry> scheduledDuringTick;
     bool ticking = false;
 };

@@ -38,7 +38,69 @@ void RoutineScheduler::Clear() {
         if (e->handle) e->handle.destroy();
     entries.clear();
     owners.clear();
+    live.Clear();
     ended = 0;
+}
+
+size_t RoutineScheduler::LiveCounts::Home(const Component* owner) const {
+    // Objects are at least 16 bytes apart; the multiply spreads the rest over the table.
+    const auto bits = reinterpret_cast<uintptr_t>(owner) >> 4;
+    return static_cast<size_t>(bits * 0x9E3779B97F4A7C15ull >> 20) & (slots.size() - 1);
+}
+
+void RoutineScheduler::LiveCounts::Add(const Component* owner) {
+    if (!owner) return;
+    if ((used + 1) * 2 > slots.size()) Grow();
+    size_t i = Home(owner);
+    while (slots[i].owner && slots[i].owner != owner) i = (i + 1) & (slots.size() - 1);
+    if (!slots[i].owner) {
+        slots[i].owner = owner;
+        ++used;
+    }
+    ++slots[i].count;
+}
+
+void RoutineScheduler::LiveCounts::Remove(const Component* owner) {
+    if (!owner || slots.empty()) return;
+    const size_t mask = slots.size() - 1;
+    size_t i = Home(owner);
+    while (slots[i].owner != owner) {
+        if (!slots[i].owner) return;
+        i = (i + 1) & mask;
+    }
+    if (--slots[i].count > 0) return;
+    // Emptied: the owners after it in its run move back, so that no search stops short.
+    slots[i] = Slot{};
+    --used;
+    for (size_t j = (i + 1) & mask; slots[j].owner; j = (j + 1) & mask) {
+        const size_t home = Home(slots[j].owner);
+        // Slot j may move into the hole at i unless its home lies after i, up to j.
+        if (((j - home) & mask) >= ((j - i) & mask)) {
+            slots[i] = slots[j];
+            slots[j] = Slot{};
+            i = j;
+        }
+    }
+}
+
+bool RoutineScheduler::LiveCounts::Has(const Component* owner) const {
+    if (slots.empty()) return false;
+    for (size_t i = Home(owner); slots[i].owner; i = (i + 1) & (slots.size() - 1))
+        if (slots[i].owner == owner) return true;
+    return false;
+}
+
+void RoutineScheduler::LiveCounts::Clear() {
+    std::fill(slots.begin(), slots.end(), Slot{});
+    used = 0;
+}
+
+void RoutineScheduler::LiveCounts::Grow() {
+    std::vector<Slot> old(std::max<size_t>(64, slots.size() * 2));
+    old.swap(slots);
+    used = 0;
+    for (const Slot& s : old)
+        for (uint32_t n = 0; n < s.count; ++n) Add(s.owner);
 }
 
 size_t RoutineScheduler::Count() const {
@@ -74,6 +136,7 @@ uint32_t RoutineScheduler::Add(Component* owner, Routine::Handle handle, uint32_
     handle.promise().id = e->id;
     entries.push_back(std::move(e));
     owners.push_back(owner);
+    live.Add(owner);
     return entries.back()->id;
 }
 
@@ -149,6 +212,7 @@ void RoutineScheduler::Finish(Entry& e) {
     if (e.handle) e.handle.destroy();
     e.handle = {};
     e.done = true;
+    live.Remove(e.owner);
     e.owner = nullptr;
     ++ended;
 }
@@ -161,6 +225,7 @@ bool RoutineScheduler::Stop(RoutineHandle handle, const Component* owner) {
 }
 
 void RoutineScheduler::StopAll(const Component* owner) {
+    if (owner && !live.Has(owner)) return;
     for (size_t i = 0; i < owners.size(); ++i) {
         if (owners[i] != owner) continue;
         Entry& e = *entries[i];

@@ -63,10 +63,32 @@ private:
     bool Ready(const Entry& e, Phase phase, const Clock& clock, uint64_t fixedStepCount) const;
     void Compact();
 
+    // How many routines each component has running: most components stopped (every one
+    // switched off, every health bar hit) have none, and that is answered at one look.
+    // Open addressing with linear probing; it grows only past its most entries ever.
+    class LiveCounts {
+    public:
+        void Add(const Component* owner);
+        void Remove(const Component* owner);
+        bool Has(const Component* owner) const;
+        void Clear();
+
+    private:
+        struct Slot {
+            const Component* owner = nullptr;
+            uint32_t count = 0;
+        };
+        size_t Home(const Component* owner) const;
+        void Grow();
+        std::vector<Slot> slots;
+        size_t used = 0;
+    };
+
     std::vector<std::unique_ptr<Entry>> entries;
     // Who started each entry, side by side with `entries` (left as it was when an entry ends):
     // stopping a component's routines reads this one list instead of every entry.
     std::vector<const Component*> owners;
+    LiveCounts live;         // of entries not done, by owner (ownerless ones are not counted)
     size_t ended = 0;        // entries finished since the last compaction
     Entry* spare = nullptr;  // ended entries, chained, for the next routines
     RoutineScheduler* previous = nullptr;

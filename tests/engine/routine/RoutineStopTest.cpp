@@ -114,5 +114,41 @@ TEST_F(RoutineStopTest, ACopyCannotStopItsOriginalsRoutine) {
     EXPECT_EQ(worker->ticks, 1);
 }
 
+// Many components, stopped in a scattered order, some after their routines ended: each stop
+// finds exactly its own component's routines, and so does each cancel its delayed calls.
+TEST_F(RoutineStopTest, AmongManyComponentsEachStopFindsItsOwnRoutinesAndCalls) {
+    std::vector<Worker*> workers;
+    for (int i = 0; i < 300; ++i) workers.push_back(Create("W")->AddComponent<Worker>());
+    Step();  // each started its Forever
+    for (size_t i = 0; i < workers.size(); ++i) {
+        for (size_t n = 0; n < i % 3; ++n) workers[i]->StartCoroutine(workers[i]->Forever());
+        workers[i]->Invoke("Tick", 0.5f);
+    }
+    std::vector<bool> stopped(workers.size(), false);
+    for (size_t round = 0; round < 3; ++round) {
+        for (size_t k = 0; k < workers.size(); ++k) {
+            const size_t i = (k * 7 + round * 31) % workers.size();  // a scattered order
+            if (stopped[i] || (i * 13 + round) % 4 != 0) continue;
+            workers[i]->StopAllCoroutines();
+            workers[i]->CancelInvoke();
+            stopped[i] = true;
+        }
+        std::vector<int> before;
+        for (const Worker* w : workers) before.push_back(w->foreverTicks);
+        Step();
+        for (size_t i = 0; i < workers.size(); ++i) {
+            const int perFrame = static_cast<int>(1 + i % 3);
+            EXPECT_EQ(workers[i]->foreverTicks - before[i], stopped[i] ? 0 : perFrame)
+                << "worker " << i << " round " << round;
+        }
+    }
+    StepSeconds(0.6);
+    for (size_t i = 0; i < workers.size(); ++i)
+        EXPECT_EQ(workers[i]->ticks, stopped[i] ? 0 : 1) << "worker " << i;
+    for (Worker* w : workers) w->StopAllCoroutines();
+    worker->StopAllCoroutines();
+    EXPECT_EQ(engine().routines().Count(), 0u);
+}
+
 }  // namespace
 }  // namespace parapet
