@@ -228,6 +228,17 @@ struct ColliderState {
     size_t resultIndex = 0;
 };
 
+// A walk over many colliders waits on each one's scattered state: ask for those a few steps
+// ahead early, the states first and then what they point at.
+inline void PrefetchAhead(ColliderState* const* list, size_t i, size_t n) {
+    if (i + 8 < n) __builtin_prefetch(list[i + 8]);
+    if (i + 4 < n) {
+        const ColliderState* s = list[i + 4];
+        __builtin_prefetch(s->transform);
+        __builtin_prefetch(s->collider);
+    }
+}
+
 struct BodyState {
     Rigidbody2D* rb = nullptr;
     b2Body* body = nullptr;
@@ -324,6 +335,12 @@ struct PhysicsWorld::Layer {
         TreeChanged();
     }
 };
+
+inline const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
+    const LayerStrips& st = layer.strips;
+    if (st.revision == layer.treeRevision) return st.usable ? &st : nullptr;
+    return CutStrips(layer);
+}
 
 struct PhysicsWorld::TriggerPair {
     int idA = 0;
@@ -596,15 +613,19 @@ void PhysicsWorld::SyncLayer(int layerIndex) {
     const unsigned long long stamp = Transform::LayerStamp(layerIndex);
     if (layer.syncedStamp == stamp) return;  // nothing of this layer moved: other layers may have
     checkedForSync += layer.members.size();
-    for (ColliderState* s : layer.members)
+    ColliderState* const* members = layer.members.data();
+    const size_t n = layer.members.size();
+    for (size_t i = 0; i < n; ++i) {
+        PrefetchAhead(members, i, n);
+        ColliderState* s = members[i];
         if (s->transform->HierarchyStamp() != s->version || s->transform->parent() != s->parent)
             SyncShape(*s, true);
+    }
     layer.syncedStamp = stamp;
 }
 
-const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
+const LayerStrips* PhysicsWorld::CutStrips(Layer& layer) {
     LayerStrips& st = layer.strips;
-    if (st.revision == layer.treeRevision) return st.usable ? &st : nullptr;
     if (layer.quietQueries < stripsAfter) {
         ++layer.quietQueries;
         return nullptr;
@@ -676,6 +697,7 @@ const LayerStrips* PhysicsWorld::StripsOf(Layer& layer) {
 void PhysicsWorld::SyncAll() {
     // Layer changes are picked up here, once per fixed step.
     for (size_t i = 0; i < colliders.size(); ++i) {
+        PrefetchAhead(colliders.data(), i, colliders.size());
         ColliderState& s = *colliders[i];
         const int layer = std::clamp(s.collider->gameObject().layer, 0, 31);
         if (layer != s.layer)
@@ -1421,18 +1443,28 @@ void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 directio
         all.upperBound = b2Max(all.upperBound, b2Max(a, b));
     }
     struct Best {
-        const Piece* piece = nullptr;
-        float distance = std::numeric_limits<float>::infinity();
-        int id = 0;
-        float fraction = 0.0f;
-        b2Vec2 point{0.0f, 0.0f}, normal{0.0f, 0.0f};
+        const Piece* piece;
+        float distance;
+        int id;
+        float fraction;
+        b2Vec2 point, normal;
     };
-    Best best[kMaxRow];
-    for (size_t i = 0; i < n; ++i)
+    struct Ray {
+        b2Vec2 p1, p2;
+        b2AABB box;
+    };
+    Best best[kMaxRow];  // the first n only are set
+    Ray rays[kMaxRow];
+    for (size_t i = 0; i < n; ++i) {
+        best[i] = {nullptr,    std::numeric_limits<float>::infinity(), 0, 0.0f, b2Vec2_zero,
+                   b2Vec2_zero};
         if (hits[i].collider.IsSet()) {  // found in another world
             best[i].distance = hits[i].distance;
             best[i].id = hits[i].collider->GetInstanceID();
         }
+        const b2Vec2 p1 = ToB2(origins[i]), p2 = p1 + length * d;
+        rays[i] = {p1, p2, {b2Min(p1, p2), b2Max(p1, p2)}};
+    }
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
         if (layers[static_cast<size_t>(l)]->syncedStamp != Transform::LayerStamp(l)) SyncLayer(l);
@@ -1444,9 +1476,8 @@ void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 directio
             const Piece& piece = *static_cast<const Piece*>(c);
             const ColliderState& s = *piece.owner;
             for (size_t i = 0; i < n; ++i) {
-                const b2Vec2 p1 = ToB2(origins[i]), p2 = p1 + length * d;
-                const b2AABB ray{b2Min(p1, p2), b2Max(p1, p2)};
-                if (!b2TestOverlap(piece.aabb, ray)) continue;
+                const b2Vec2 p1 = rays[i].p1, p2 = rays[i].p2;
+                if (!b2TestOverlap(piece.aabb, rays[i].box)) continue;
                 float t, fraction;
                 b2Vec2 point, normal;
                 if (Contains(piece.aabb, p1) && piece.Get().TestPoint(Identity(), p1)) {

@@ -110,6 +110,7 @@ private:
                  QueryContext& context);
     // The layer's strips when they are cut and usable, else null (the tree answers).
     const LayerStrips* StripsOf(Layer& layer);
+    const LayerStrips* CutStrips(Layer& layer);  // once the tree stood still long enough
 
     Scene& owner;
     std::unique_ptr<b2World> box2d;
