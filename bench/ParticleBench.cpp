@@ -1,5 +1,6 @@
 // The particle system's cost: one update of a system holding 1 000 live particles, and laying
-// out their quads for the sprite pass, with the allocations each makes (both must make none).
+// out their quads for the sprite pass, with the allocations each makes (both must make none);
+// and one frame of many small trails, as a battle's arrows leave them.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
@@ -10,6 +11,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/particles/ParticleSimulationSpace.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteBatch.h"
@@ -110,6 +113,74 @@ void BM_ParticleQuads(benchmark::State& state) {
         static_cast<double>(calls) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ParticleQuads)->Unit(benchmark::kMicrosecond);
+
+// 400 arrows in flight, each trailing a world-space stream like the shipped arrows' (150 a second,
+// a quarter of a second each, from a small circle behind the head): a few dozen particles a
+// system, a few born and a few dying in each of them every frame.
+class Trails {
+public:
+    Trails() {
+        Log::SetStderrEnabled(false);
+        eng = std::make_unique<Engine>(EngineConfig{});
+        Scene& scene = SceneManager::GetActiveScene();
+        for (int i = 0; i < kCount; ++i) {
+            GameObject* arrow = scene.CreateGameObject("Arrow");
+            arrow->transform().SetPosition({0.05f * i, 2.0f, 0.0f});
+            arrow->transform().SetEulerAngles({0.0f, 0.0f, -30.0f + 0.15f * i});
+            GameObject* trail = scene.CreateGameObject("Trail");
+            trail->transform().SetParent(&arrow->transform(), false);
+            trail->transform().SetLocalPosition({-0.22f, 0.0f, 0.0f});
+            trail->SetActive(false);
+            auto* system = trail->AddComponent<ParticleSystem>();
+            system->simulationSpace = ParticleSimulationSpace::World;
+            system->looping = true;
+            system->emissionRate = 150.0f;
+            system->maxParticles = 72;
+            system->startLifetime = {0.18f, 0.26f};
+            system->startSpeed = {0.0f, 0.15f};
+            system->direction = 180.0f;
+            system->spreadAngle = 30.0f;
+            system->startSize = {1.8f, 2.4f};
+            system->startRotation = {0.0f, 360.0f};
+            system->shapeRadius = 0.17f;
+            system->shapeOffset = {-0.17f, 0.0f};
+            system->colorOverLifetime = {{0.0f, {1, 1, 1, 0.56f}}, {1.0f, {1, 1, 1, 0}}};
+            trail->SetActive(true);
+            systems.push_back(system);
+        }
+        for (int i = 0; i < 60; ++i) Frame();
+    }
+    ~Trails() {
+        eng.reset();
+        Log::SetStderrEnabled(true);
+    }
+    void Frame() {
+        for (ParticleSystem* s : systems) s->Simulate(Fountain::kFrame);
+    }
+    int Live() const {
+        int live = 0;
+        for (const ParticleSystem* s : systems) live += s->particleCount();
+        return live;
+    }
+
+    static constexpr int kCount = 400;
+    std::unique_ptr<Engine> eng;
+    std::vector<ParticleSystem*> systems;
+};
+
+void BM_ParticleTrails(benchmark::State& state) {
+    Trails t;
+    long long calls = 0;
+    for (auto _ : state) {
+        const long long before = mallocCalls;
+        t.Frame();
+        calls += mallocCalls - before;
+    }
+    state.counters["particles"] = t.Live();
+    state.counters["allocs/frame"] =
+        static_cast<double>(calls) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_ParticleTrails)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace parapet
