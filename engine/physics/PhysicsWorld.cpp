@@ -652,7 +652,7 @@ const LayerStrips* PhysicsWorld::CutStrips(Layer& layer) {
     st.all = st.walk.front().fat;
     for (const LayerStrips::Entry& e : st.walk) st.all.Combine(e.fat);
     const float lo = st.all.lowerBound.x, hi = st.all.upperBound.x;
-    constexpr float kCellWidth = 1.0f;  // a strip is two cells: a query up to a cell wide fits
+    constexpr float kCellWidth = 0.5f;  // a strip is two cells: a query up to a cell wide fits
     const float span = hi - lo;
     st.x0 = lo;
     const size_t room = std::min<size_t>(st.begin.capacity() - 1, 4096);
