@@ -24,8 +24,8 @@ class Sprite;
 
 // Sprites born in bursts or a steady stream, flying, falling and fading until their lifetime
 // runs out. Each system keeps room for `maxParticles`, made when it wakes, so playing allocates
-// nothing; a full system drops new particles. The particles draw through
-// the sprite pass in the system's place (sorting layer, order, creation) among the sprites.
+// nothing; a full system drops new particles. The particles draw through the sprite pass in
+// the system's place (sorting layer, order, creation) among the sprites.
 //
 // Ranges are [min, max] pairs drawn anew for every particle. `direction` (degrees, 0 = the
 // system's right, 90 = its up) and `spreadAngle` (the cone's full width) aim the particles in
