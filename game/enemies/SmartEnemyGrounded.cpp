@@ -21,6 +21,7 @@
 #include "game/enemies/EnemyMeleeAttack.h"
 #include "game/enemies/EnemyRangeAttack.h"
 #include "game/enemies/EnemyThrowAttack.h"
+#include "game/enemies/HealthBarEnemyNew.h"
 #include "game/progress/UpgradedCharacterParameter.h"
 
 namespace parapet {
@@ -87,6 +88,11 @@ void SmartEnemyGrounded::Flip() {
 }
 
 void SmartEnemyGrounded::Update() {
+    // The health bar, the animator and the target finder lie apart in memory and each leads on
+    // to more: asked for at once, their first loads overlap instead of waiting in turn.
+    __builtin_prefetch(healthBar.Get());
+    __builtin_prefetch(anim.Get());
+    __builtin_prefetch(checkTarget.Get());
     // 1.
     Enemy::Update();
     // 2.
