@@ -413,7 +413,7 @@ namespace {
 // Ages, moves and turns the first `n` particles in `lanes` (fields `stride` apart, as the system
 // keeps them) and drops those whose life is up, keeping the rest in order; returns how many
 // remain. Four at a time: a group with no death is stored whole (in place until the first death,
-// then moved down to close the gap), a group with one goes particle by particle.
+// then moved down to close the gaps), a group with one goes particle by particle.
 int Advance(float* lanes, int stride, int n, float dt, Vector2 dv, float keep) {
     float* const px = lanes;
     float* const py = px + stride;
@@ -425,61 +425,99 @@ int Advance(float* lanes, int stride, int n, float dt, Vector2 dv, float keep) {
     float* const rotation = size + stride;
     float* const spin = rotation + stride;
     const Lanes step = Splat(dt), pullX = Splat(dv.x), pullY = Splat(dv.y), kept = Splat(keep);
-    int out = 0;
-    for (int i = 0; i < n; i += 4) {
-        const Lanes a = Load(age + i) + step;
-        const Lanes life = Load(lifetime + i);
-        Lanes nvx = (Load(vx + i) + pullX) * kept;
-        Lanes nvy = (Load(vy + i) + pullY) * kept;
-        Lanes npx = Load(px + i) + nvx * step;
-        Lanes npy = Load(py + i) + nvy * step;
-        const Lanes turn = Load(spin + i);
-        Lanes nr = Load(rotation + i) + turn * step;
-        Lanes na = a;
-        int dead = LaneBits(a >= life);
-        const int count = n - i;
-        if (count < 4) {
-            // The last group's lanes past the end hold leftovers: they are stored as zeros (so
-            // they never drift into slow denormals) in room past the survivors.
-            const LaneMask used = LaneMask{0, 1, 2, 3} < count;
-            const auto keepUsed = [used](Lanes v) {
-                return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & used);
-            };
-            nvx = keepUsed(nvx);
-            nvy = keepUsed(nvy);
-            npx = keepUsed(npx);
-            npy = keepUsed(npy);
-            nr = keepUsed(nr);
-            na = keepUsed(na);
-            dead &= LaneBits(used);
-        }
-        if (dead == 0) {
-            if (out != i) {
-                Store(lifetime + out, life);
-                Store(size + out, Load(size + i));
-                Store(spin + out, turn);
-            }
-            Store(px + out, npx);
-            Store(py + out, npy);
-            Store(vx + out, nvx);
-            Store(vy + out, nvy);
-            Store(age + out, na);
-            Store(rotation + out, nr);
-            out += std::min(count, 4);
-            continue;
-        }
-        for (int k = 0; k < std::min(count, 4); ++k) {
-            if (dead >> k & 1) continue;
-            px[out] = npx[k];
-            py[out] = npy[k];
-            vx[out] = nvx[k];
-            vy[out] = nvy[k];
-            age[out] = a[k];
-            lifetime[out] = life[k];
+    struct Group {
+        Lanes px, py, vx, vy, age, lifetime, rotation, spin;
+        int dead;  // bit k: particle k of the group has run out
+    };
+    const auto advance = [&](int i) {
+        Group g;
+        g.age = Load(age + i) + step;
+        g.lifetime = Load(lifetime + i);
+        g.vx = (Load(vx + i) + pullX) * kept;
+        g.vy = (Load(vy + i) + pullY) * kept;
+        g.px = Load(px + i) + g.vx * step;
+        g.py = Load(py + i) + g.vy * step;
+        g.spin = Load(spin + i);
+        g.rotation = Load(rotation + i) + g.spin * step;
+        g.dead = LaneBits(g.age >= g.lifetime);
+        return g;
+    };
+    // A whole group at `at`: what changed, and (moved) what did not.
+    const auto storeChanged = [&](const Group& g, int at) {
+        Store(px + at, g.px);
+        Store(py + at, g.py);
+        Store(vx + at, g.vx);
+        Store(vy + at, g.vy);
+        Store(age + at, g.age);
+        Store(rotation + at, g.rotation);
+    };
+    const auto storeMoved = [&](const Group& g, int i, int at) {
+        Store(lifetime + at, g.lifetime);
+        Store(size + at, Load(size + i));
+        Store(spin + at, g.spin);
+        storeChanged(g, at);
+    };
+    // The survivors among the group's first `count`, one by one from `out`.
+    const auto storeSurvivors = [&](const Group& g, int i, int count, int out) {
+        for (int k = 0; k < count; ++k) {
+            if (g.dead >> k & 1) continue;
+            px[out] = g.px[k];
+            py[out] = g.py[k];
+            vx[out] = g.vx[k];
+            vy[out] = g.vy[k];
+            age[out] = g.age[k];
+            lifetime[out] = g.lifetime[k];
             size[out] = size[i + k];
-            rotation[out] = nr[k];
-            spin[out] = turn[k];
+            rotation[out] = g.rotation[k];
+            spin[out] = g.spin[k];
             ++out;
+        }
+        return out;
+    };
+
+    const int whole = n / 4 * 4;
+    int i = 0;
+    // Until the first death every group stays where it is.
+    for (; i < whole; i += 4) {
+        const Group g = advance(i);
+        if (g.dead) break;
+        storeChanged(g, i);
+    }
+    // From there on the survivors move down to close the gaps.
+    int out = i;
+    for (; i < whole; i += 4) {
+        const Group g = advance(i);
+        if (g.dead) {
+            out = storeSurvivors(g, i, 4, out);
+        } else {
+            storeMoved(g, i, out);
+            out += 4;
+        }
+    }
+    if (i < n) {
+        // The last group's lanes past the end hold leftovers: they are stored as zeros (so they
+        // never drift into slow denormals) in room past the survivors.
+        const int count = n - i;
+        Group g = advance(i);
+        const LaneMask used = LaneMask{0, 1, 2, 3} < count;
+        const auto keepUsed = [used](Lanes v) {
+            return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & used);
+        };
+        g.px = keepUsed(g.px);
+        g.py = keepUsed(g.py);
+        g.vx = keepUsed(g.vx);
+        g.vy = keepUsed(g.vy);
+        g.age = keepUsed(g.age);
+        g.rotation = keepUsed(g.rotation);
+        g.dead &= LaneBits(used);
+        if (g.dead) {
+            out = storeSurvivors(g, i, count, out);
+        } else {
+            if (out == i)
+                storeChanged(g, out);
+            else
+                storeMoved(g, i, out);
+            out += count;
         }
     }
     return out;
