@@ -88,10 +88,6 @@ Rigidbody2D* Collider2D::attachedRigidbody() const {
     return GetComponent<Rigidbody2D>();
 }
 
-Vector2 Collider2D::ToWorld(const Transform::Matrix& m, Vector2 local) const {
-    return m.Apply({local.x + localOffset.x, local.y + localOffset.y, 0.0f});
-}
-
 void Collider2D::OnEnable() {
     if (PhysicsEntry* entry = PhysicsEntry::Current()) entry->Register(*this);
 }

@@ -52,8 +52,13 @@ public:
 protected:
     // Subclasses call this when their shape changes.
     void ShapeChanged();
-    // Local point (offset applied) to world, through the given local-to-world matrix.
-    Vector2 ToWorld(const Transform::Matrix& m, Vector2 local) const;
+    // Local point (offset applied) to world, through the given local-to-world matrix: the x and
+    // y rows of Matrix::Apply term for term (a shape is rebuilt at every move), z left out.
+    Vector2 ToWorld(const Transform::Matrix& m, Vector2 local) const {
+        const float x = local.x + localOffset.x, y = local.y + localOffset.y, z = 0.0f;
+        return {m.m[0][0] * x + m.m[0][1] * y + m.m[0][2] * z + m.m[0][3],
+                m.m[1][0] * x + m.m[1][1] * y + m.m[1][2] * z + m.m[1][3]};
+    }
 
 private:
     friend class PhysicsWorld;
