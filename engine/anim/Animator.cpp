@@ -555,6 +555,25 @@ void Animator::SetBool(std::string_view name, bool value) {
         values[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
 }
 
+int Animator::ParameterIndex(ParameterRef& parameter, const char* what) {
+    if (!Sync()) return -1;
+    if (parameter.controller != bound) {
+        parameter.index = ParameterIndex(parameter.name, what);
+        parameter.controller = bound;
+    }
+    return parameter.index;
+}
+
+void Animator::SetFloat(ParameterRef& parameter, float value) {
+    if (int i = ParameterIndex(parameter, "SetFloat"); i >= 0)
+        values[static_cast<size_t>(i)] = value;
+}
+
+void Animator::SetBool(ParameterRef& parameter, bool value) {
+    if (int i = ParameterIndex(parameter, "SetBool"); i >= 0)
+        values[static_cast<size_t>(i)] = value ? 1.0f : 0.0f;
+}
+
 void Animator::SetTrigger(std::string_view name) {
     if (int i = ParameterIndex(name, "SetTrigger"); i >= 0) values[static_cast<size_t>(i)] = 1.0f;
 }

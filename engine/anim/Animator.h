@@ -58,6 +58,16 @@ public:
 
     void SetFloat(std::string_view name, float value);
     void SetBool(std::string_view name, bool value);
+    // A parameter set every frame: its place is found by name once and kept while the animator
+    // plays the same controller; the calls below equal those by name.
+    struct ParameterRef {
+        explicit ParameterRef(std::string_view parameterName) : name(parameterName) {}
+        std::string_view name;  // a literal: it must outlive the ref
+        const AnimatorController* controller = nullptr;
+        int index = -1;
+    };
+    void SetFloat(ParameterRef& parameter, float value);
+    void SetBool(ParameterRef& parameter, bool value);
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     float GetFloat(std::string_view name) const;
@@ -133,6 +143,7 @@ private:
     void ApplyValue(Target& target, const float value[4], const std::shared_ptr<Sprite>* sprite);
     float ParameterValue(std::string_view name, bool& found) const;
     int ParameterIndex(std::string_view name, const char* what);
+    int ParameterIndex(ParameterRef& parameter, const char* what);
     const AnimationClip* CurrentClip() const;
     // True the first time a kind of warning comes for a subject (once per animator).
     bool FirstWarning(std::string_view kind, std::string_view subject);
