@@ -195,9 +195,9 @@ void Player_Archer::Update() {
     Enemy::Update();
     // 2.
     const float speed = std::fabs(velocity.x);
-    AnimSetFloat("speed", speed);
-    AnimSetBool("isRunning", speed > walkSpeed);
-    AnimSetBool("isStunning", isStunning);
+    AnimSetFloat(speedParameter, speed);
+    AnimSetBool(runningParameter, speed > walkSpeed);
+    AnimSetBool(stunningParameter, isStunning);
     // 3.
     if (enemyState == ENEMYSTATE::WALK) {
         if (CheckTargetHelper* zone = checkTarget.Get(); zone && zone->CheckTarget(FacingSign()))

@@ -446,6 +446,14 @@ void Enemy::AnimSetFloat(std::string_view name, float value) {
     if (Animator* a = anim.Get()) a->SetFloat(name, value);
 }
 
+void Enemy::AnimSetBool(Animator::ParameterRef& parameter, bool value) {
+    if (Animator* a = anim.Get()) a->SetBool(parameter, value);
+}
+
+void Enemy::AnimSetFloat(Animator::ParameterRef& parameter, float value) {
+    if (Animator* a = anim.Get()) a->SetFloat(parameter, value);
+}
+
 void Enemy::Reflect(Fields& f) {
     f("upgradedCharacterID", upgradedCharacterID);
     f("enemyType", enemyType);

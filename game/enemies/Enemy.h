@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -20,7 +21,6 @@
 
 namespace parapet {
 
-class Animator;
 class AudioClip;
 class CheckTargetHelper;
 class HealthBarEnemyNew;
@@ -156,6 +156,13 @@ public:
     void Operations(OperationTable& ops) override;
 
 protected:
+    // The parameters a body sets every frame (its walk), found once in its animator's controller.
+    Animator::ParameterRef speedParameter{"speed"};
+    Animator::ParameterRef runningParameter{"isRunning"};
+    Animator::ParameterRef stunningParameter{"isStunning"};
+    void AnimSetBool(Animator::ParameterRef& parameter, bool value);
+    void AnimSetFloat(Animator::ParameterRef& parameter, float value);
+
     Vector2 hitPos;
     Vector2 knockBackForce;
     float damageBurningPerFrame = 0.0f;

@@ -109,9 +109,9 @@ void SmartEnemyGrounded::Update() {
 
 void SmartEnemyGrounded::HandleAnimation() {
     const float speed = std::fabs(velocity.x);
-    AnimSetFloat("speed", speed);
-    AnimSetBool("isRunning", speed > walkSpeed);
-    AnimSetBool("isStunning", isStunning);
+    AnimSetFloat(speedParameter, speed);
+    AnimSetBool(runningParameter, speed > walkSpeed);
+    AnimSetBool(stunningParameter, isStunning);
 }
 
 float SmartEnemyGrounded::Smooth(float current, float target, float& rate, float smoothTime,
