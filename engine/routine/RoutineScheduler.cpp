@@ -183,12 +183,19 @@ bool RoutineScheduler::StartChild(uint32_t parentId, Routine::Handle child) {
 
 bool RoutineScheduler::Resume(uint32_t id) {
     Entry* e = Find(id);
-    if (!e || e->done) return false;
+    return e && Resume(*e);
+}
+
+bool RoutineScheduler::Resume(Entry& entry) {
+    if (entry.done) return false;
+    // Entries are held by pointer and only compaction, which waits for the outermost call,
+    // takes them out: this one outlives its resumption whatever the routine starts or stops.
+    Entry* e = &entry;
+    const uint32_t id = e->id;
     e->running = true;
     const Phase saved = phase;
     e->handle.resume();
     phase = saved;
-    e = Find(id);
     e->running = false;
     if (e->handle.done() || e->stopRequested) {
         const bool finishedNormally = e->handle.done() && !e->stopRequested;
@@ -286,7 +293,7 @@ void RoutineScheduler::Tick(Phase p, const Clock& clock, uint64_t fixedStepCount
         if (e.done || e.running || e.stopRequested) continue;
         if (Ready(e, p, clock, fixedStepCount)) {
             phase = p;
-            Resume(e.id);
+            Resume(e);
         }
     }
     phase = saved;

@@ -57,6 +57,7 @@ private:
     // Resumes one routine and, when it ends, the parents waiting for it. Returns false when the
     // routine has ended.
     bool Resume(uint32_t id);
+    bool Resume(Entry& e);
     void Finish(Entry& e);
     // Ends a routine asked to stop, with the children it awaits.
     void StopEntry(Entry& e);
