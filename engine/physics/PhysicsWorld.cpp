@@ -615,8 +615,13 @@ void PhysicsWorld::SyncLayer(int layerIndex) {
     checkedForSync += layer.members.size();
     ColliderState* const* members = layer.members.data();
     const size_t n = layer.members.size();
+    const b2DynamicTree& tree = layer.tree;
     for (size_t i = 0; i < n; ++i) {
         PrefetchAhead(members, i, n);
+        if (i + 4 < n && !members[i + 4]->pieces.empty())
+            __builtin_prefetch(members[i + 4]->pieces.data());
+        if (i + 2 < n && members[i + 2]->count > 0 && members[i + 2]->pieces[0].proxy >= 0)
+            __builtin_prefetch(&tree.GetFatAABB(members[i + 2]->pieces[0].proxy));  // its leaf
         ColliderState* s = members[i];
         if (s->transform->HierarchyStamp() != s->version || s->transform->parent() != s->parent)
             SyncShape(*s, true);
