@@ -68,8 +68,10 @@ bool Animator::Sync() {
     bindingsReady = false;
     targets.clear();
     bindings.clear();
+    movers.clear();
     poseState = -1;
     poseFirst = poseLast = nullptr;
+    looksHold = false;
     uncovered.clear();
     ResetToDefaults();
     return true;
@@ -83,10 +85,13 @@ void Animator::ResetToDefaults() {
     stateTime = 0.0f;
     fresh = true;
     enterPending = true;
+    looksHold = false;
     previousNormalized = normalized = 0.0f;
     lastAdvanceFromStart = false;
     ++stateEpoch;
     for (auto& list : bindings)
+        for (Binding& b : list) b.hint = 0;
+    for (auto& list : movers)
         for (Binding& b : list) b.hint = 0;
 }
 
@@ -169,6 +174,7 @@ void Animator::BuildBindings() {
     bindings.assign(bound->states.size(), {});
     poseState = -1;
     poseFirst = poseLast = nullptr;
+    looksHold = false;
     uncovered.assign(bound->states.size(), {});
     for (size_t s = 0; s < bound->states.size(); ++s) {
         const AnimationClip* clip = bound->states[s].clip.get();
@@ -191,10 +197,18 @@ void Animator::BuildBindings() {
                 std::all_of(track.keys.begin(), track.keys.end(), [&](const AnimationKey& k) {
                     return std::equal(k.value, k.value + 4, track.keys.front().value);
                 });
+            const bool look = track.property == AnimatedProperty::Sprite ||
+                              track.property == AnimatedProperty::Color ||
+                              track.property == AnimatedProperty::Active;
             bindings[s].push_back({slot, property, &track,
                                    constant ? track.keys.front().value : nullptr, 0, nullptr,
-                                   nullptr});
+                                   nullptr, constant && look});
         }
+        // A target written twice in one state is written in order every frame.
+        for (Binding& b : bindings[s])
+            if (std::count_if(bindings[s].begin(), bindings[s].end(),
+                              [&](const Binding& o) { return o.target == b.target; }) > 1)
+                b.steadyLook = false;
     }
     for (size_t s = 0; s < bound->states.size(); ++s)
         for (size_t t = 0; t < targets.size(); ++t) {
@@ -206,12 +220,20 @@ void Animator::BuildBindings() {
 }
 
 void Animator::CopyBoundTransforms() {
+    looksHold = false;
+    poseState = -1;
     for (auto& list : bindings)
         for (Binding& b : list) {
             const Target& t = targets[static_cast<size_t>(b.target)];
             b.transform = t.valid ? t.bound : nullptr;
             b.renderer = t.renderer;
         }
+    movers.resize(bindings.size());
+    for (size_t s = 0; s < bindings.size(); ++s) {
+        movers[s].clear();
+        for (const Binding& b : bindings[s])
+            if (!b.steadyLook) movers[s].push_back(b);
+    }
     BuildNodes();
 }
 
@@ -311,6 +333,7 @@ void Animator::ApplyValue(Target& t, const float v[4], const std::shared_ptr<Spr
 
 void Animator::EnterState(int index) {
     state = index;
+    looksHold = false;
     stateTime = 0.0f;
     fresh = true;
     enterPending = false;
@@ -320,6 +343,7 @@ void Animator::EnterState(int index) {
     if (!bindingsReady || static_cast<size_t>(index) >= uncovered.size()) return;
     EnsureBindings();
     for (Binding& b : bindings[static_cast<size_t>(index)]) b.hint = 0;
+    for (Binding& b : movers[static_cast<size_t>(index)]) b.hint = 0;
     const unsigned epoch = stateEpoch;
     for (int slot : uncovered[static_cast<size_t>(index)]) {
         Target& t = targets[static_cast<size_t>(slot)];
@@ -443,11 +467,23 @@ void Animator::ApplyPose() {
         std::vector<Binding>& list = bindings[static_cast<size_t>(state)];
         poseFirst = list.data();
         poseLast = poseFirst + list.size();
+        std::vector<Binding>& moving = movers[static_cast<size_t>(state)];
+        moversFirst = moving.data();
+        moversLast = moversFirst + moving.size();
         poseState = state;
     }
+    // Pictures, tints and switches that never change need writing only when something in the
+    // tree changed how it looks since they were last written: otherwise every write would
+    // find the value already there.
+    Transform* tree = transform().root();
+    const bool looksAsWritten = looksHold && tree == looksTree &&
+                                tree->TreeAppearanceStamp() == looksAppearance &&
+                                tree->TreeStructureStamp() == looksStructure;
+    bool switched = false;
     const unsigned epoch = stateEpoch;
     float sampled[4];
-    for (Binding* pb = poseFirst; pb != poseLast; ++pb) {
+    Binding* const last = looksAsWritten ? moversLast : poseLast;
+    for (Binding* pb = looksAsWritten ? moversFirst : poseFirst; pb != last; ++pb) {
         Binding& b = *pb;
         Transform* tr = b.transform;
         if (!tr) continue;  // a part this object does not have
@@ -495,12 +531,21 @@ void Animator::ApplyPose() {
                 const bool on = v[0] > 0.5f;
                 if (part.activeSelf() == on) continue;
                 part.SetActive(on);
+                switched = true;
                 // Switching a part on or off runs its callbacks, which may change anything.
-                if (epoch != stateEpoch || !isActiveAndEnabled()) return;
+                if (epoch != stateEpoch || !isActiveAndEnabled()) {
+                    looksHold = false;
+                    return;
+                }
                 continue;
             }
         }
     }
+    // A switch's callbacks may have changed a look written before it: write them all again.
+    looksHold = !switched;
+    looksTree = tree;
+    looksAppearance = tree->TreeAppearanceStamp();
+    looksStructure = tree->TreeStructureStamp();
 }
 
 void Animator::Advance(float seconds) {

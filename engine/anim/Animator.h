@@ -116,6 +116,9 @@ private:
         // The target's transform and renderer, copied here for the pose loop.
         Transform* transform;
         Ref<SpriteRenderer> renderer;
+        // A picture, tint or switch that never changes, the only track of its target in its
+        // state: once written it holds until the tree's appearance changes.
+        bool steadyLook;
     };
     // A transform between a target and this object (or this object, when a track animates it)
     // as it was found. While each is still there under the same parent, every target still sits
@@ -165,10 +168,21 @@ private:
     unsigned long long boundTree = 0;       // its TreeStructureStamp() then
     std::vector<Target> targets;
     std::vector<std::vector<Binding>> bindings;  // per state
-    // The playing state's bindings, kept at hand (poseState -1: to be looked up again).
+    // Per state: its bindings but the steady looks, for the frames those hold (copies, in the
+    // same order; rebuilt whenever the bindings are copied).
+    std::vector<std::vector<Binding>> movers;
+    // The playing state's bindings and movers, kept at hand (poseState -1: to be looked up).
     Binding* poseFirst = nullptr;
     Binding* poseLast = nullptr;
+    Binding* moversFirst = nullptr;
+    Binding* moversLast = nullptr;
     int poseState = -1;
+    // The steady looks of the playing state hold: written, and the tree's appearance and
+    // structure stamps have not moved since (looksTree: the root they were read on).
+    bool looksHold = false;
+    const Transform* looksTree = nullptr;
+    unsigned long long looksAppearance = 0;
+    unsigned long long looksStructure = 0;
     std::vector<std::vector<int>> uncovered;  // per state: targets its clip leaves alone
     std::vector<Node> nodes;
     bool nodesCoverAll = false;  // every target was found, so the nodes check them all

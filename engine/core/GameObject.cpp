@@ -42,6 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 void GameObject::SetActive(bool value) {
     if (isActiveSelf == value) return;
     isActiveSelf = value;
+    Transform::AppearanceChanged(transform());
     RefreshActiveInHierarchy();
 }
 

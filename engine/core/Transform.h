@@ -73,6 +73,11 @@ public:
     //                     of or within its tree, or destruction in it; the same test for one
     //                     hierarchy that StructureStamp() is for all.
     unsigned long long TreeStructureStamp() const { return treeStructure; }
+    //   TreeAppearanceStamp()  on a root: grows whenever a picture, tint or switch of an object
+    //                     in its tree changes (SpriteRenderer's setters, GameObject::SetActive), so
+    //                     what an animator last wrote there still holds while it stays.
+    unsigned long long TreeAppearanceStamp() const { return treeAppearance; }
+    static void AppearanceChanged(Transform& t) { t.root()->treeAppearance = ++appearanceCount; }
     void WatchLayer(int layer);
 
     // An affine 3x4 matrix (rows), world from local.
@@ -92,6 +97,7 @@ private:
     static inline unsigned long long changeCount = 0;
     static inline unsigned long long layerStamps[32] = {};
     static inline unsigned long long structureCount = 0;
+    static inline unsigned long long appearanceCount = 0;
 
     Vector3 localPos;
     Vector3 localEuler;
@@ -101,6 +107,7 @@ private:
     unsigned long long stamp = ++changeCount;  // a new transform counts as a change
     uint32_t watchedLayers = 0;                // layers watched by this transform or one below it
     unsigned long long treeStructure = 0;      // while a root: see TreeStructureStamp()
+    unsigned long long treeAppearance = 0;     // while a root: see TreeAppearanceStamp()
 };
 
 }  // namespace parapet

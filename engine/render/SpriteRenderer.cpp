@@ -72,6 +72,7 @@ void SpriteRenderer::SetFlipY(bool on) {
 }
 
 void SpriteRenderer::Changed() {
+    if (gameObjectPtr()) Transform::AppearanceChanged(transform());
     if (registeredWith) registeredWith->spritePass().MarkChanged(this);
 }
 

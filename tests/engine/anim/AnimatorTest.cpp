@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -337,6 +338,74 @@ TEST_F(AnimatorTest, HeldPosesComeBackAndAPartMovedAwayTakesItsChildrenOutOfTheP
     a->Advance(0.1f);
     EXPECT_NEAR(hand->localPosition().x, 7.0f, 1e-5);
     EXPECT_NEAR(arm->localEulerAngles().z, 5.0f, 1e-5);
+}
+
+// Paints the arm green whenever its object is switched on.
+class Painter : public Component {
+public:
+    SpriteRenderer* arm = nullptr;
+    void OnEnable() override {
+        if (arm) arm->SetColor({0, 1, 0, 1});
+    }
+};
+
+// Pictures, tints and switches that hold one value are written again after anyone else changed
+// them, at the next frame, whatever changed in the figure.
+TEST_F(AnimatorTest, SteadyLooksChangedBySomeoneElseComeBackAtTheNextFrame) {
+    Clip("steady", R"({"length": 1, "loop": true, "tracks": [
+      {"path": "Arm", "property": "localEulerAngles.z", "keys": [[0, 0], [1, 90]]},
+      {"path": "Arm", "property": "sprite", "keys": [[0, "poseA"], [1, "poseA"]]},
+      {"path": "Arm", "property": "color", "keys": [[0, "#ff0000ff"], [1, "#ff0000ff"]]},
+      {"path": "Arm/Hand", "property": "active", "keys": [[0, true], [1, true]]}]})");
+    Animator* a = Figure(R"({"states": [{"name": "Steady", "clip": "steady"}]})");
+    GameObject& hand = a->transform().Find("Arm/Hand")->gameObject();
+    const Color red{1, 0, 0, 1};
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"picture", [&] { armRenderer->SetSprite(engine().assets().Load<Sprite>("poseB")); }},
+        {"tint",
+         [&] {
+             armRenderer->SetColor({0, 0, 1, 1});
+         }},
+        {"switch", [&] { hand.SetActive(false); }},
+        {"tint changed and changed back",
+         [&] {
+             armRenderer->SetColor({0, 0, 1, 1});
+             armRenderer->SetColor(red);
+             armRenderer->SetColor({0, 0, 1, 1});
+         }},
+        {"arm taken out and put back",
+         [&] {
+             Transform* arm = a->transform().Find("Arm");
+             arm->SetParent(nullptr, false);
+             armRenderer->SetColor({0, 0, 1, 1});
+             arm->SetParent(&a->transform(), false);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        a->Advance(0.1f);
+        a->Advance(0.1f);  // settled: nothing changed since the last frame
+        c.change();
+        a->Advance(0.1f);
+        EXPECT_EQ(armRenderer->sprite->assetName(), "poseA");
+        EXPECT_EQ(armRenderer->color, red);
+        EXPECT_TRUE(hand.activeSelf());
+    }
+
+    // Switching the hand back on paints the arm, after the tint was written: that frame ends
+    // green, and the next one writes the tint again.
+    hand.AddComponent<Painter>()->arm = armRenderer;
+    a->Advance(0.1f);
+    hand.SetActive(false);
+    a->Advance(0.1f);
+    EXPECT_TRUE(hand.activeSelf());
+    EXPECT_EQ(armRenderer->color, (Color{0, 1, 0, 1}));
+    a->Advance(0.1f);
+    EXPECT_EQ(armRenderer->color, red);
 }
 
 TEST_F(AnimatorTest, DeactivatingPutsStateAndParametersBack) {
