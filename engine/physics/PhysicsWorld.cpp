@@ -266,7 +266,7 @@ struct LayerStrips {
     bool usable = false;
     float x0 = 0.0f;
     float perCell = 0.0f;         // cells per unit of x
-    int cells = 0;                // strip i covers cells i and i + 1
+    int cells = 0;                // strip i covers cells i to i + kSpan - 1
     std::vector<uint32_t> begin;  // strip i: entries[begin[i], begin[i + 1])
     std::vector<b2AABB> bounds;   // strip i: the box around its leaves' boxes
     b2AABB all;                   // the box around every leaf's box
@@ -280,7 +280,8 @@ struct LayerStrips {
         if (!(f > 0.0f)) return 0;
         return f >= static_cast<float>(cells - 1) ? cells - 1 : static_cast<int>(f);
     }
-    int StripCount() const { return std::max(cells - 1, 1); }
+    static constexpr int kSpan = 3;  // cells a strip covers: a query up to two cells wide fits
+    int StripCount() const { return std::max(cells - kSpan + 1, 1); }
     // Room for the strips of n leaves, made as leaves come in: cutting them later, in a frame
     // where nothing comes, allocates nothing (strips that would need more are not cut).
     void Reserve(size_t n) {
@@ -300,7 +301,7 @@ struct LayerStrips {
             return true;
         }
         const int a = Cell(box.lowerBound.x), b = Cell(box.upperBound.x);
-        if (b > a + 1) return false;
+        if (b > a + kSpan - 1) return false;
         const size_t i = static_cast<size_t>(std::min(a, StripCount() - 1));
         if (b2TestOverlap(bounds[i], box))
             out = {entries.data() + begin[i], entries.data() + begin[i + 1]};
@@ -657,7 +658,7 @@ const LayerStrips* PhysicsWorld::CutStrips(Layer& layer) {
     st.all = st.walk.front().fat;
     for (const LayerStrips::Entry& e : st.walk) st.all.Combine(e.fat);
     const float lo = st.all.lowerBound.x, hi = st.all.upperBound.x;
-    constexpr float kCellWidth = 0.5f;  // a strip is two cells: a query up to a cell wide fits
+    constexpr float kCellWidth = 0.5f;
     const float span = hi - lo;
     st.x0 = lo;
     const size_t room = std::min<size_t>(st.begin.capacity() - 1, 4096);
@@ -666,7 +667,8 @@ const LayerStrips* PhysicsWorld::CutStrips(Layer& layer) {
     const size_t strips = static_cast<size_t>(st.StripCount());
     // A leaf goes into every strip that holds one of its cells, in walk order.
     auto range = [&](const LayerStrips::Entry& e, size_t& first, size_t& last) {
-        first = static_cast<size_t>(std::max(st.Cell(e.fat.lowerBound.x) - 1, 0));
+        first = static_cast<size_t>(
+            std::max(st.Cell(e.fat.lowerBound.x) - (LayerStrips::kSpan - 1), 0));
         last = std::min(static_cast<size_t>(st.Cell(e.fat.upperBound.x)), strips - 1);
     };
     st.begin.assign(strips + 1, 0);
@@ -1458,17 +1460,23 @@ void PhysicsWorld::RaycastRow(std::span<const Vector2> origins, Vector2 directio
         b2Vec2 p1, p2;
         b2AABB box;
     };
-    Best best[kMaxRow];  // the first n only are set
+    Best best[kMaxRow];  // the first n only are used
     Ray rays[kMaxRow];
     for (size_t i = 0; i < n; ++i) {
-        best[i] = {nullptr,    std::numeric_limits<float>::infinity(), 0, 0.0f, b2Vec2_zero,
-                   b2Vec2_zero};
+        // Field by field (the rest is set with the piece): a whole-struct copy made on the
+        // stack would stall on these very stores.
+        best[i].piece = nullptr;
+        best[i].distance = std::numeric_limits<float>::infinity();
+        best[i].id = 0;
         if (hits[i].collider.IsSet()) {  // found in another world
             best[i].distance = hits[i].distance;
             best[i].id = hits[i].collider->GetInstanceID();
         }
         const b2Vec2 p1 = ToB2(origins[i]), p2 = p1 + length * d;
-        rays[i] = {p1, p2, {b2Min(p1, p2), b2Max(p1, p2)}};
+        rays[i].p1 = p1;
+        rays[i].p2 = p2;
+        rays[i].box.lowerBound = b2Min(p1, p2);
+        rays[i].box.upperBound = b2Max(p1, p2);
     }
     for (uint32_t bits = mask.value & occupiedLayers; bits; bits &= bits - 1) {
         const int l = std::countr_zero(bits);
