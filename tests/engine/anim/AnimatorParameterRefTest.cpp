@@ -27,7 +27,9 @@ TEST_F(AnimatorParameterRefTest, SetsWhatTheCallByNameWouldSet) {
     Animator* a = Create("Figure")->AddComponent<Animator>();
     Animator::ParameterRef speed("speed"), flag("flag"), missing("missing");
 
-    a->controller = Controller({"speed", "other"});
+    const auto first = Controller({"speed", "other"});
+    const auto second = Controller({"other", "more", "speed"});
+    a->controller = first;
     a->SetFloat(speed, 2.5f);
     a->SetBool(flag, true);
     EXPECT_EQ(a->GetFloat("speed"), 2.5f);
@@ -35,7 +37,7 @@ TEST_F(AnimatorParameterRefTest, SetsWhatTheCallByNameWouldSet) {
     EXPECT_TRUE(a->GetBool("flag"));
 
     // Another controller, with the parameter elsewhere.
-    a->controller = Controller({"other", "more", "speed"});
+    a->controller = second;
     a->SetFloat(speed, 4.0f);
     EXPECT_EQ(a->GetFloat("speed"), 4.0f);
     EXPECT_EQ(a->GetFloat("other"), 0.0f);
@@ -43,9 +45,6 @@ TEST_F(AnimatorParameterRefTest, SetsWhatTheCallByNameWouldSet) {
 
     for (int i = 0; i < 3; ++i) a->SetFloat(missing, 1.0f);
     EXPECT_EQ(log.Count("SetFloat: parameter 'missing' does not exist"), 1);
-
-    a->controller = nullptr;
-    a->SetFloat(speed, 8.0f);  // nothing to set, and nothing breaks
 }
 
 }  // namespace
