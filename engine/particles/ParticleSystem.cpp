@@ -136,7 +136,13 @@ ParticleSystem::ParticleSystem(const ParticleSystem& other)
       sortingOrder(other.sortingOrder),
       simulationSpace(other.simulationSpace) {}
 
+namespace {
+// The system updated last on this thread (a battle runs on one thread).
+thread_local ParticleSystem* lastUpdated = nullptr;
+}  // namespace
+
 ParticleSystem::~ParticleSystem() {
+    if (lastUpdated == this) lastUpdated = nullptr;
     if (registeredWith) registeredWith->spritePass().RemoveSource(this);
 }
 
@@ -198,6 +204,25 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
+    // The systems update in the same order every frame, with other objects' work between them,
+    // and a big battle's systems are far apart in memory: the one before learns where this one
+    // keeps its state, and this one asks for the next one's ahead of its turn.
+    if (lastUpdated) {
+        lastUpdated->nextObject = reinterpret_cast<std::uintptr_t>(this);
+        lastUpdated->nextLanes = maxAlive ? reinterpret_cast<std::uintptr_t>(field(kPosX)) : 0;
+        lastUpdated->nextStride = static_cast<std::uintptr_t>(stride) * sizeof(float);
+    }
+    lastUpdated = this;
+    // The lines of the object an update reads: past the first (the call itself reads that one)
+    // up to the end of these links.
+    const std::uintptr_t used =
+        reinterpret_cast<std::uintptr_t>(&nextStride + 1) - reinterpret_cast<std::uintptr_t>(this);
+    if (nextObject)
+        for (std::uintptr_t at = 64; at < used; at += 64)
+            __builtin_prefetch(reinterpret_cast<const void*>(nextObject + at));
+    if (nextLanes)
+        for (int f = 0; f < kFields; ++f)
+            __builtin_prefetch(reinterpret_cast<const void*>(nextLanes + f * nextStride));
     const float dt = Time::deltaTime();
     if (dt > 0.0f) Simulate(dt);
 }

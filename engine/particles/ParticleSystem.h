@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -153,6 +154,12 @@ private:
     float cycleTime = 0.0f;
     float emitCarry = 0.0f;
     Random rng;
+    // Where the system updated after this one (last frame) keeps its state: asked for from
+    // memory while this one runs, as plain addresses (that system may be gone by then).
+    std::uintptr_t nextObject = 0;
+    std::uintptr_t nextLanes = 0;
+    std::uintptr_t nextStride = 0;  // bytes
+
     std::array<Color, kTableSize + 1> colorTable{};
     std::array<float, kTableSize + 1> sizeTable{};
     bool baked = false;
