@@ -65,6 +65,7 @@ bool Animator::Sync() {
     if (!controller) return false;
     if (controller.get() == bound) return true;
     bound = controller.get();
+    boundHeld = controller;
     bindingsReady = false;
     targets.clear();
     bindings.clear();

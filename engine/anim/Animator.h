@@ -153,6 +153,9 @@ private:
     void Warn(std::string_view message);
 
     const AnimatorController* bound = nullptr;
+    // Held while bound: the bindings and parameters point into it, and a controller let go by
+    // `controller` must neither vanish under them nor be mistaken for a new one at its address.
+    std::shared_ptr<const AnimatorController> boundHeld;
     std::vector<float> values;
     int state = 0;
     float stateTime = 0.0f;

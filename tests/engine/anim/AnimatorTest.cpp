@@ -423,6 +423,28 @@ TEST_F(AnimatorTest, DeactivatingPutsStateAndParametersBack) {
     EXPECT_FALSE(a->GetBool("shoot"));
 }
 
+// A controller taken away (or swapped) after it was bound: switching the object off and on and
+// playing on touch nothing of the old one (AddressSanitizer watches), and a new one is bound.
+TEST_F(AnimatorTest, AControllerTakenAwayOrSwappedIsLetGoSafely) {
+    Clip("idle", R"({"length": 1, "loop": true})");
+    Clip("shoot", R"({"length": 0.5, "loop": false})");
+    Animator* a = Figure(kShootController);
+    a->Advance(0.1f);
+    a->controller = nullptr;
+    a->gameObject().SetActive(false);
+    a->gameObject().SetActive(true);
+    a->Advance(0.1f);
+    EXPECT_FALSE(a->isInitialized());
+
+    a->controller = Controller(kShootController);
+    a->SetTrigger("shoot");
+    a->Advance(0.1f);
+    EXPECT_EQ(State(*a), "Shoot");
+    a->controller = Controller(R"({"states": [{"name": "Rest", "clip": "idle"}]})");
+    a->Advance(0.1f);
+    EXPECT_EQ(State(*a), "Rest");
+}
+
 TEST_F(AnimatorTest, BadDataIsLoggedWithFileAndFieldAndTheRestLoads) {
     auto clip = AnimationClip::Parse(R"({"loop": true, "tracks": [
         {"path": "Arm", "property": "glow", "keys": [[0, 1]]},
