@@ -122,7 +122,7 @@ case "$cmd" in
   stress)
     install_missing valgrind
     build release
-    ./build/release/parapet_bench --benchmark_filter='BM_StressBattle'
+    tools/stress_times.sh build/release/parapet_bench
     tools/stress_callgrind.sh build/release/parapet_bench
     ;;
   trials)
