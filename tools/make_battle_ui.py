@@ -83,6 +83,26 @@ def write_made(path, note, data, tool):
         f.write(text + "\n")
 
 
+def write_sheet(folder, prefix, art, borders=None, note=None):
+    # Each picture of `art` (name, SVG text) as folder/name.svg, and the sheet naming them
+    # "<prefix>_<name>" in folder/<prefix>_sprites.json; `borders` by sheet name. Returns the sheet.
+    os.makedirs(folder, exist_ok=True)
+    sheet = {}
+    for name, body in art:
+        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
+            f.write(body)
+        entry = {"file": f"{prefix}/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
+        if borders and f"{prefix}_{name}" in borders:
+            entry["border"] = borders[f"{prefix}_{name}"]
+        sheet[f"{prefix}_{name}"] = entry
+    with open(os.path.join(folder, f"{prefix}_sprites.json"), "w") as f:
+        if note:
+            f.write(f"// {note}\n")
+        json.dump({"sprites": sheet}, f, indent=2)
+        f.write("\n")
+    return sheet
+
+
 def round_button(name, sprite, pos, action, amin=(1, 1), pivot=(1, 1), extra=None, children=None):
     comps = [rect(amin, None, pivot, pos, (96, 96)), image(sprite)]
     if action:
@@ -293,24 +313,13 @@ def portrait_sprite(kind):
 
 def write_art():
     folder = os.path.join(ROOT, "art", "hud")
-    os.makedirs(folder, exist_ok=True)
     sheet = sprite_sheet()
     art = {"portrait_unknown": UNKNOWN_PORTRAIT, "error_banner": ERROR_BANNER}
     for kind, prefab in enemy_kinds():
         if figure_parts(prefab, sheet):
             art[portrait_sprite(kind)[4:]] = portrait(kind, prefab, sheet)
-    entries = {}
-    for name, body in sorted(art.items()):
-        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
-            f.write(body)
-        entry = {"file": f"hud/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
-        if f"hud_{name}" in HUD_BORDERS:
-            entry["border"] = HUD_BORDERS[f"hud_{name}"]
-        entries[f"hud_{name}"] = entry
-    with open(os.path.join(folder, "hud_sprites.json"), "w") as f:
-        f.write("// The HUD's pictures (written by tools/make_battle_ui.py)\n")
-        json.dump({"sprites": entries}, f, indent=2)
-        f.write("\n")
+    entries = write_sheet(folder, "hud", sorted(art.items()), HUD_BORDERS,
+                          "The HUD's pictures (written by tools/make_battle_ui.py)")
     return sorted(k for k in entries if k.startswith("hud_portrait_") and k != "hud_portrait_unknown")
 
 

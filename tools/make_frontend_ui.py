@@ -4,11 +4,10 @@ the whole run (content/prefabs/frontend/), and the splash and home scenes (conte
 Menu.json), in the battle interface's look. Edit here and run it again."""
 import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer, svg, call, write_made  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, bar, dimmer, svg, call, write_made, write_sheet  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -79,17 +78,7 @@ BORDERS = {"btn_wide": [40, 30, 40, 30], "btn_wide_green": [40, 30, 40, 30],
 
 def write_art():
     folder = os.path.join(ROOT, "art", "frontend")
-    sheet = {}
-    for name, body in ART.items():
-        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
-            f.write(body)
-        entry = {"file": f"frontend/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
-        if name in BORDERS:
-            entry["border"] = BORDERS[name]
-        sheet[f"frontend_{name}"] = entry
-    with open(os.path.join(folder, "frontend_sprites.json"), "w") as f:
-        json.dump({"sprites": sheet}, f, indent=2)
-        f.write("\n")
+    write_sheet(folder, "frontend", ART.items(), {f"frontend_{k}": v for k, v in BORDERS.items()})
 
 
 def wide(name, key, pos, action, size=(300, 84), sprite="frontend_btn_wide", font=34, amin=(0.5, 0.5)):

@@ -3,13 +3,11 @@
 (content/prefabs/frontend/MapPanel.json) that the home screen opens, in the battle interface's
 look. Three world pages of twelve level buttons each, side by side on one strip. Edit here and
 run it again."""
-import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, svg, call, write_made  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, svg, call, write_made, write_sheet  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -70,15 +68,7 @@ ART = {
 
 def write_art():
     folder = os.path.join(ROOT, "art", "map")
-    os.makedirs(folder, exist_ok=True)
-    sheet = {}
-    for name, body in ART.items():
-        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
-            f.write(body)
-        sheet[f"map_{name}"] = {"file": f"map/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
-    with open(os.path.join(folder, "map_sprites.json"), "w") as f:
-        json.dump({"sprites": sheet}, f, indent=2)
-        f.write("\n")
+    write_sheet(folder, "map", ART.items())
 
 
 def level_button(world, level, col, row, page_path):

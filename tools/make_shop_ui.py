@@ -3,13 +3,11 @@
 archer type drawn from the archers' own part pictures) and content/prefabs/frontend/ShopPanel.json
 (three tabs: the archers' upgrade cards, the wall, the boost packs; an information page per archer;
 the not-enough-coins popup), in the battle interface's look. Edit here and run it again."""
-import json
 import os
-import re
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from make_battle_ui import rect, stretch, obj, image, text, dimmer, svg, read_json, part_body, svg_size, call, write_made  # noqa: E402
+from make_battle_ui import rect, stretch, obj, image, text, dimmer, svg, read_json, part_body, svg_size, call, write_made, write_sheet  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "content")
 OUT = "#2b2233"
@@ -130,18 +128,7 @@ def write_art():
     }
     for prefab, look, _ in ARCHERS:
         art[f"portrait_{look}"] = portrait(prefab, look, archers)
-    sheet = {}
-    for name, body in art.items():
-        with open(os.path.join(folder, f"{name}.svg"), "w") as f:
-            f.write(body)
-        entry = {"file": f"shop/{name}.svg", "pivot": [0.5, 0.5], "pixelsPerUnit": 100}
-        if f"shop_{name}" in BORDERS:
-            entry["border"] = BORDERS[f"shop_{name}"]
-        sheet[f"shop_{name}"] = entry
-    with open(os.path.join(folder, "shop_sprites.json"), "w") as f:
-        f.write("// The shop's pictures (written by tools/make_shop_ui.py)\n")
-        json.dump({"sprites": sheet}, f, indent=2)
-        f.write("\n")
+    write_sheet(folder, "shop", art.items(), BORDERS, "The shop's pictures (written by tools/make_shop_ui.py)")
 
 
 # ---- the panel ---------------------------------------------------------------------------------
