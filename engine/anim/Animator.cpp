@@ -70,9 +70,6 @@ bool Animator::Sync() {
     targets.clear();
     bindings.clear();
     movers.clear();
-    poseState = -1;
-    poseFirst = poseLast = nullptr;
-    looksHold = false;
     uncovered.clear();
     ResetToDefaults();
     return true;
@@ -86,7 +83,6 @@ void Animator::ResetToDefaults() {
     stateTime = 0.0f;
     fresh = true;
     enterPending = true;
-    looksHold = false;
     previousNormalized = normalized = 0.0f;
     lastAdvanceFromStart = false;
     ++stateEpoch;
@@ -173,9 +169,6 @@ void Animator::BuildBindings() {
     boundTree = boundRoot->TreeStructureStamp();
     targets.clear();
     bindings.assign(bound->states.size(), {});
-    poseState = -1;
-    poseFirst = poseLast = nullptr;
-    looksHold = false;
     uncovered.assign(bound->states.size(), {});
     for (size_t s = 0; s < bound->states.size(); ++s) {
         const AnimationClip* clip = bound->states[s].clip.get();
@@ -221,8 +214,7 @@ void Animator::BuildBindings() {
 }
 
 void Animator::CopyBoundTransforms() {
-    looksHold = false;
-    poseState = -1;
+    poseState = -1;  // the lists are made again below: look them up, and write every look
     for (auto& list : bindings)
         for (Binding& b : list) {
             const Target& t = targets[static_cast<size_t>(b.target)];
@@ -334,7 +326,6 @@ void Animator::ApplyValue(Target& t, const float v[4], const std::shared_ptr<Spr
 
 void Animator::EnterState(int index) {
     state = index;
-    looksHold = false;
     stateTime = 0.0f;
     fresh = true;
     enterPending = false;
@@ -472,6 +463,7 @@ void Animator::ApplyPose() {
         moversFirst = moving.data();
         moversLast = moversFirst + moving.size();
         poseState = state;
+        looksHold = false;  // another list: its looks are still to be written
     }
     // Pictures, tints and switches that never change need writing only when something in the
     // tree changed how it looks since they were last written: otherwise every write would
