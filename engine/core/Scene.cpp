@@ -210,14 +210,16 @@ void Scene::Enlist(Component& c) {
     }
 }
 
+int32_t Scene::SlotIn(const Component& c, size_t p) const {
+    const int32_t slot = c.phaseSlot[p];
+    if (slot < 0 || static_cast<size_t>(slot) >= phaseLists[p].size()) return -1;
+    return phaseLists[p][static_cast<size_t>(slot)] == &c ? slot : -1;
+}
+
 void Scene::RunsInFrameChanged(const Component& c) {
     const uint8_t runs = c.RunsInFrame();
-    for (size_t p = 0; p < 3; ++p) {
-        const int32_t slot = c.phaseSlot[p];
-        if (slot >= 0 && static_cast<size_t>(slot) < phaseLists[p].size() &&
-            phaseLists[p][slot] == &c)
-            phaseRuns[p][slot] = runs;
-    }
+    for (size_t p = 0; p < 3; ++p)
+        if (const int32_t slot = SlotIn(c, p); slot >= 0) phaseRuns[p][slot] = runs;
 }
 
 void Scene::Forget(GameObject& go) {
@@ -226,9 +228,8 @@ void Scene::Forget(GameObject& go) {
 
 void Scene::Forget(Component& c) {
     for (size_t p = 0; p < 3; ++p) {
-        const int32_t slot = c.phaseSlot[p];
-        if (slot < 0) continue;
-        if (static_cast<size_t>(slot) < phaseLists[p].size() && phaseLists[p][slot] == &c) {
+        if (c.phaseSlot[p] < 0) continue;
+        if (const int32_t slot = SlotIn(c, p); slot >= 0) {
             phaseLists[p][slot] = nullptr;
             phaseRuns[p][slot] = 0;
         }

@@ -103,6 +103,8 @@ private:
     // A component started, was enabled or disabled, or is going: its flags in the phase lists
     // follow.
     void RunsInFrameChanged(const Component& c);
+    // The component's place in phase list p, or -1 when it is not (or no longer) there.
+    int32_t SlotIn(const Component& c, size_t p) const;
     void BeginWalk() { ++walkDepth; }
     void EndWalk();
     void Compact();
