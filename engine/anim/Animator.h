@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/anim/AnimatorParameterRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/data/Fields.h"
@@ -58,14 +59,7 @@ public:
 
     void SetFloat(std::string_view name, float value);
     void SetBool(std::string_view name, bool value);
-    // A parameter set every frame: its place is found by name once and kept while the animator
-    // plays the same controller; the calls below equal those by name.
-    struct ParameterRef {
-        explicit ParameterRef(std::string_view parameterName) : name(parameterName) {}
-        std::string_view name;  // a literal: it must outlive the ref
-        const AnimatorController* controller = nullptr;
-        int index = -1;
-    };
+    using ParameterRef = AnimatorParameterRef;
     void SetFloat(ParameterRef& parameter, float value);
     void SetBool(ParameterRef& parameter, bool value);
     void SetTrigger(std::string_view name);

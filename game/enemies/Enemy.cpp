@@ -446,11 +446,11 @@ void Enemy::AnimSetFloat(std::string_view name, float value) {
     if (Animator* a = anim.Get()) a->SetFloat(name, value);
 }
 
-void Enemy::AnimSetBool(Animator::ParameterRef& parameter, bool value) {
+void Enemy::AnimSetBool(AnimatorParameterRef& parameter, bool value) {
     if (Animator* a = anim.Get()) a->SetBool(parameter, value);
 }
 
-void Enemy::AnimSetFloat(Animator::ParameterRef& parameter, float value) {
+void Enemy::AnimSetFloat(AnimatorParameterRef& parameter, float value) {
     if (Animator* a = anim.Get()) a->SetFloat(parameter, value);
 }
 

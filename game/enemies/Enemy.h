@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorParameterRef.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Vector2.h"
@@ -21,6 +21,7 @@
 
 namespace parapet {
 
+class Animator;
 class AudioClip;
 class CheckTargetHelper;
 class HealthBarEnemyNew;
@@ -157,11 +158,11 @@ public:
 
 protected:
     // The parameters a body sets every frame (its walk), found once in its animator's controller.
-    Animator::ParameterRef speedParameter{"speed"};
-    Animator::ParameterRef runningParameter{"isRunning"};
-    Animator::ParameterRef stunningParameter{"isStunning"};
-    void AnimSetBool(Animator::ParameterRef& parameter, bool value);
-    void AnimSetFloat(Animator::ParameterRef& parameter, float value);
+    AnimatorParameterRef speedParameter{"speed"};
+    AnimatorParameterRef runningParameter{"isRunning"};
+    AnimatorParameterRef stunningParameter{"isStunning"};
+    void AnimSetBool(AnimatorParameterRef& parameter, bool value);
+    void AnimSetFloat(AnimatorParameterRef& parameter, float value);
 
     Vector2 hitPos;
     Vector2 knockBackForce;
